@@ -1,0 +1,17 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+void Log::Write(std::string line) {
+    if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
+    lines_.push_back(std::move(line));
+}
+
+bool Log::Contains(std::string_view line) const {
+    return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The engine's diagnostic log: plain lines, no levels or timestamps. Every line is kept
+// so tests and scenario files can look for it; lines can also be echoed to stderr.
+class Log {
+public:
+    void Write(std::string line);
+    const std::vector<std::string>& Lines() const { return lines_; }
+    bool Contains(std::string_view line) const;
+    void Clear() { lines_.clear(); }
+    void SetEcho(bool echo) { echo_ = echo; }
+
+private:
+    std::vector<std::string> lines_;
+    bool echo_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,257 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+void ActivateComponent(Component& c) {
+    if (c.pendingDestroy_ || !c.owner_->activeInHierarchy()) return;
+    if (!c.created_) {
+        c.created_ = true;
+        c.OnCreate();
+    }
+    if (c.enabled_ && !c.enabledCalled_ && c.owner_->activeInHierarchy() && !c.pendingDestroy_) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+    }
+}
+
+void DeactivateComponent(Component& c) {
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+    if (!c.owner_->activeInHierarchy()) c.StopAllSequences();
+}
+
+void DispatchTriggerEnter(GameObject& target, GameObject& other) {
+    std::vector<Component*> snapshot;
+    for (auto& c : target.components()) snapshot.push_back(c.get());
+    for (auto* c : snapshot)
+        if (c->started_ && !c->pendingDestroy_ && c->isActiveAndEnabled()) c->OnTriggerEnter(other);
+}
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() = default;
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& obj = *objects_.back();
+    if (parent) {
+        obj.parent_ = parent;
+        parent->children_.push_back(&obj);
+        obj.activeInHierarchy_ = parent->activeInHierarchy_;
+    }
+    return obj;
+}
+
+GameObject& Scene::Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                               GameObject* parent) {
+    ++buildDepth_;
+    GameObject& root = CreateObject(prefab.name + "(Clone)", parent);
+    if (prefab.build) prefab.build(root);
+    root.transform().SetPositionAndRotation(position, rotation);
+    --buildDepth_;
+    if (live()) {
+        std::vector<GameObject*> subtree;
+        root.CollectSubtree(subtree);
+        for (auto* o : subtree)
+            if (o->activeInHierarchy_ && !o->pendingDestroy_) NotifyActivated(*o);
+    }
+    return root;
+}
+
+void Scene::Destroy(GameObject& object) {
+    std::vector<GameObject*> subtree;
+    object.CollectSubtree(subtree);
+    for (auto* o : subtree) {
+        o->pendingDestroy_ = true;
+        for (auto& c : o->components_) c->pendingDestroy_ = true;
+    }
+    hasPendingDestroy_ = true;
+}
+
+void Scene::Destroy(Component& component) {
+    component.pendingDestroy_ = true;
+    hasPendingDestroy_ = true;
+}
+
+static bool MatchesPath(const GameObject& start, std::string_view path, GameObject*& found) {
+    const auto slash = path.find('/');
+    if (start.name() != path.substr(0, slash)) return false;
+    if (slash == std::string_view::npos) {
+        found = const_cast<GameObject*>(&start);
+        return true;
+    }
+    GameObject* child = start.FindChild(path.substr(slash + 1));
+    if (child && child->activeInHierarchy()) {
+        found = child;
+        return true;
+    }
+    return false;
+}
+
+GameObject* Scene::Find(std::string_view nameOrPath) const {
+    for (auto& o : objects_) {
+        if (!o->activeInHierarchy() || o->pendingDestroy_) continue;
+        GameObject* found = nullptr;
+        if (MatchesPath(*o, nameOrPath, found)) return found;
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindIncludingInactive(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->pendingDestroy_ && o->name() == name) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy() && !o->pendingDestroy_ && o->CompareTag(tag)) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->activeInHierarchy() && !o->pendingDestroy_ && o->CompareTag(tag)) out.push_back(o.get());
+    return out;
+}
+
+void Scene::NotifyActivated(GameObject& object) {
+    if (!live()) return;
+    std::vector<Component*> snapshot;
+    for (auto& c : object.components_) snapshot.push_back(c.get());
+    for (auto* c : snapshot) ActivateComponent(*c);
+}
+
+void Scene::NotifyDeactivated(GameObject& object) {
+    if (!live()) return;
+    std::vector<Component*> snapshot;
+    for (auto& c : object.components_) snapshot.push_back(c.get());
+    for (auto* c : snapshot) DeactivateComponent(*c);
+}
+
+void Scene::NotifyComponentAdded(GameObject& object, Component& component) {
+    if (live() && object.activeInHierarchy()) ActivateComponent(component);
+}
+
+void Scene::ForEachComponent(const std::function<void(Component&)>& fn) {
+    std::vector<Component*> snapshot;
+    snapshot.reserve(objects_.size() * 2);
+    for (auto& o : objects_)
+        for (auto& c : o->components_) snapshot.push_back(c.get());
+    for (auto* c : snapshot) fn(*c);
+}
+
+void Scene::Awake() {
+    live_ = true;
+    std::vector<GameObject*> snapshot;
+    for (auto& o : objects_) snapshot.push_back(o.get());
+    for (auto* o : snapshot)
+        if (o->activeInHierarchy_ && !o->pendingDestroy_) NotifyActivated(*o);
+}
+
+void Scene::StartPending() {
+    ForEachComponent([](Component& c) {
+        if (c.created_ && !c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) {
+            c.started_ = true;
+            c.OnStart();
+        }
+    });
+}
+
+void Scene::Update() {
+    ForEachComponent([](Component& c) {
+        if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) c.OnUpdate();
+    });
+}
+
+void Scene::StepSequences(double scaledTime, std::int64_t frame) {
+    ForEachComponent([&](Component& c) {
+        if (c.pendingDestroy_) return;
+        c.StepInvokes(scaledTime);
+        if (!c.sequences_.empty()) c.StepSequences(scaledTime, frame);
+    });
+}
+
+void Scene::Gui() {
+    ForEachComponent([](Component& c) {
+        if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) c.OnGui();
+    });
+}
+
+void Scene::FlushDestroyed() {
+    // OnDestroy handlers may destroy more; repeat until nothing is pending.
+    while (hasPendingDestroy_) {
+        hasPendingDestroy_ = false;
+        std::vector<GameObject*> doomed;
+        std::vector<Component*> doomedComponents;
+        for (auto& o : objects_) {
+            if (o->pendingDestroy_) {
+                doomed.push_back(o.get());
+                continue;
+            }
+            for (auto& c : o->components_)
+                if (c->pendingDestroy_) doomedComponents.push_back(c.get());
+        }
+        for (auto* c : doomedComponents) {
+            DeactivateComponent(*c);
+            if (c->created_) c->OnDestroy();
+        }
+        for (auto* o : doomed)
+            for (auto& c : o->components_) {
+                if (c->enabledCalled_) {
+                    c->enabledCalled_ = false;
+                    c->OnDisable();
+                }
+                if (c->created_) c->OnDestroy();
+            }
+        for (auto* c : doomedComponents) {
+            auto& list = c->owner_->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+        }
+        for (auto* o : doomed) {
+            if (o->parent_ && !o->parent_->pendingDestroy_) {
+                auto& siblings = o->parent_->children_;
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+            }
+        }
+        objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->pendingDestroy_; }),
+                       objects_.end());
+    }
+}
+
+void Scene::DestroyAll() {
+    for (auto& o : objects_) Destroy(*o);
+    FlushDestroyed();
+    live_ = false;
+}
+
+std::vector<std::unique_ptr<GameObject>> Scene::ReleaseSurvivors() {
+    std::vector<GameObject*> keep;
+    for (auto& o : objects_)
+        if (!o->parent_ && o->dontDestroyOnLoad_ && !o->pendingDestroy_) o->CollectSubtree(keep);
+    std::vector<std::unique_ptr<GameObject>> out;
+    for (auto* k : keep) {
+        auto it = std::find_if(objects_.begin(), objects_.end(), [k](auto& p) { return p.get() == k; });
+        out.push_back(std::move(*it));
+        objects_.erase(it);
+    }
+    return out;
+}
+
+void Scene::Adopt(std::unique_ptr<GameObject> root, std::vector<std::unique_ptr<GameObject>> descendants) {
+    root->scene_ = this;
+    objects_.push_back(std::move(root));
+    for (auto& d : descendants) {
+        d->scene_ = this;
+        objects_.push_back(std::move(d));
+    }
+}
+
+}  // namespace engine

@@ -79,8 +79,9 @@ fs::path UniqueAsideName(const fs::path& file) {
     }
 }
 
-// Moves a file that is not a store, with its journal, out of the way. The shared-memory
-// index is only a cache of the journal and would confuse the new store, so it goes.
+// Moves a file that is not a store, with its journal, out of the way: a journal left beside
+// the new store would be taken for its own. The shared-memory index is only a cache of the
+// journal, so it goes.
 bool MoveAside(const fs::path& file, const fs::path& aside, std::string& why) {
     std::error_code ec;
     fs::rename(file, aside, ec);
@@ -92,6 +93,11 @@ bool MoveAside(const fs::path& file, const fs::path& aside, std::string& why) {
         fs::path companion = file;
         companion += suffix;
         if (IsFileMissing(companion)) continue;
+        // An empty journal holds nothing; opening the file to look at it may have made it.
+        if (fs::file_size(companion, ec) == 0) {
+            fs::remove(companion, ec);
+            continue;
+        }
         fs::path companionAside = aside;
         companionAside += suffix;
         fs::rename(companion, companionAside, ec);
@@ -133,6 +139,8 @@ SettingsStore::Opened SettingsStore::OpenDb(const fs::path& file, Values& values
     if (rc != SQLITE_OK) return failRc(rc);
     sqlite3* db = result.db.get();
     sqlite3_extended_result_codes(db, 1);
+    // Closing must not fold a foreign file's journal into it: the file is kept aside as it was.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db, 1000);
     if (sqlite3_db_readonly(db, "main") == 1) return fail("it is read-only", true);
 
@@ -188,6 +196,7 @@ SettingsStore::Opened SettingsStore::OpenDb(const fs::path& file, Values& values
     // one sync per commit is affordable.
     if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return failRc(rc);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return result;
 }
 

@@ -42,8 +42,18 @@ std::string ValidStoreBytes() {
 void MakeForeignDatabase(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // a WAL database keeps its journal
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+// The bad file and the journal beside it, if it has one.
+std::map<std::string, std::string> SnapshotWithJournal(const fs::path& file) {
+    auto snapshot = Snapshot(file);
+    fs::path wal = file;
+    wal += "-wal";
+    if (fs::exists(wal)) snapshot["-wal"] = Snapshot(wal).at("");
+    return snapshot;
 }
 
 // The one entry next to the store that is not the store or one of its journals.
@@ -69,7 +79,7 @@ void ExpectKeptAsideAndStartedAfresh(const fs::path& file, const std::map<std::s
     EXPECT_THAT(log.Lines()[0], HasSubstr(file.string()));
     EXPECT_THAT(log.Lines()[0], HasSubstr(aside.string()));
     fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::add);
-    EXPECT_EQ(Snapshot(aside), before);
+    EXPECT_EQ(SnapshotWithJournal(aside), before);
 
     store->SetInt("TotalCoins", 500);
     store.reset();
@@ -111,6 +121,13 @@ TEST(BadStoreFile, IsKeptAsideAndANewStoreStarts) {
              MakeForeignDatabase(
                  file, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
          }},
+        {"a database whose journal was left behind",
+         [](const fs::path& file) {
+             MakeForeignDatabase(
+                 file,
+                 "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY, value);"
+                 "INSERT INTO settings VALUES('TotalCoins', 999999);");
+         }},
         {"another program's settings table",
          [](const fs::path& file) {
              MakeForeignDatabase(file,
@@ -122,7 +139,7 @@ TEST(BadStoreFile, IsKeptAsideAndANewStoreStarts) {
         SCOPED_TRACE(c.name);
         StoreTestDir dir;
         c.make(dir.file());
-        ExpectKeptAsideAndStartedAfresh(dir.file(), Snapshot(dir.file()));
+        ExpectKeptAsideAndStartedAfresh(dir.file(), SnapshotWithJournal(dir.file()));
     }
 }
 

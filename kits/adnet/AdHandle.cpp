@@ -4,7 +4,9 @@
 
 namespace adnet {
 
-AdHandle::~AdHandle() { Release(); }
+AdHandle::~AdHandle() {
+    Release();
+}
 
 void AdHandle::Attach(AdNetwork& network, std::uint64_t id) {
     network_ = &network;

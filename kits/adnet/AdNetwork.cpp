@@ -72,9 +72,13 @@ bool AdNetwork::SetLatency(double seconds) {
     return true;
 }
 
-void AdNetwork::Script(std::vector<Outcome> outcomes) { script_.assign(outcomes.begin(), outcomes.end()); }
+void AdNetwork::Script(std::vector<Outcome> outcomes) {
+    script_.assign(outcomes.begin(), outcomes.end());
+}
 
-void AdNetwork::SetCreative(AdCreative creative) { creative_ = std::move(creative); }
+void AdNetwork::SetCreative(AdCreative creative) {
+    creative_ = std::move(creative);
+}
 
 bool AdNetwork::CloseShownAd() {
     if (card_) {
@@ -148,16 +152,25 @@ void AdNetwork::BeginFrame(engine::Engine&) {
     const auto split = std::stable_partition(pending_.begin(), pending_.end(), waiting);
     std::vector<Pending> due(std::make_move_iterator(split), std::make_move_iterator(pending_.end()));
     pending_.erase(split, pending_.end());
-    std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
     for (auto& p : due) p.deliver();
 
     FinishCountdown();
 }
 
-std::uint64_t AdNetwork::Register(BannerView& ad) { return Add(&ad); }
-std::uint64_t AdNetwork::Register(InterstitialAd& ad) { return Add(&ad); }
-std::uint64_t AdNetwork::Register(RewardedAd& ad) { return Add(&ad); }
-std::uint64_t AdNetwork::Register(RewardedInterstitialAd& ad) { return Add(&ad); }
+std::uint64_t AdNetwork::Register(BannerView& ad) {
+    return Add(&ad);
+}
+std::uint64_t AdNetwork::Register(InterstitialAd& ad) {
+    return Add(&ad);
+}
+std::uint64_t AdNetwork::Register(RewardedAd& ad) {
+    return Add(&ad);
+}
+std::uint64_t AdNetwork::Register(RewardedInterstitialAd& ad) {
+    return Add(&ad);
+}
 
 std::uint64_t AdNetwork::Add(Owner owner) {
     const std::uint64_t id = nextId_++;
@@ -170,7 +183,9 @@ void AdNetwork::Unregister(std::uint64_t id) {
     if (card_ && card_->ad == id) card_.reset();
 }
 
-void AdNetwork::Enqueue(std::function<void()> action) { actions_.push_back(std::move(action)); }
+void AdNetwork::Enqueue(std::function<void()> action) {
+    actions_.push_back(std::move(action));
+}
 
 void AdNetwork::Load(std::uint64_t id, const AdRequest& request) {
     AdRecord* record = Find(id);
@@ -213,19 +228,21 @@ void AdNetwork::Load(std::uint64_t id, const AdRequest& request) {
 
 void AdNetwork::LoadRewardedInterstitial(std::string adUnitId, const AdRequest& request,
                                          RewardedInterstitialAd::LoadCompletion completion) {
-    StartLoad(AdFormat::RewardedInterstitial, adUnitId, request,
-              [this, adUnitId, completion = std::move(completion)](std::optional<AdError> error, bool failsToShow) {
-                  if (!completion) return;
-                  if (error) {
-                      completion(nullptr, std::move(error));
-                      return;
-                  }
-                  auto ad = std::make_unique<RewardedInterstitialAd>(RewardedInterstitialAd::Key{}, *this, adUnitId);
-                  AdRecord& record = *Find(ad->id());
-                  record.loaded = true;
-                  record.failsToShow = failsToShow;
-                  completion(std::move(ad), std::nullopt);
-              });
+    StartLoad(
+        AdFormat::RewardedInterstitial, adUnitId, request,
+        [this, adUnitId, completion = std::move(completion)](std::optional<AdError> error, bool failsToShow) {
+            if (!completion) return;
+            if (error) {
+                completion(nullptr, std::move(error));
+                return;
+            }
+            auto ad =
+                std::make_unique<RewardedInterstitialAd>(RewardedInterstitialAd::Key{}, *this, adUnitId);
+            AdRecord& record = *Find(ad->id());
+            record.loaded = true;
+            record.failsToShow = failsToShow;
+            completion(std::move(ad), std::nullopt);
+        });
 }
 
 bool AdNetwork::IsLoaded(std::uint64_t id) const {
@@ -276,7 +293,8 @@ void AdNetwork::ShowRewarded(std::uint64_t id) {
     Present(id, AdFormat::Rewarded, {});
 }
 
-void AdNetwork::ShowRewardedInterstitial(std::uint64_t id, RewardedInterstitialAd::RewardCompletion onReward) {
+void AdNetwork::ShowRewardedInterstitial(std::uint64_t id,
+                                         RewardedInterstitialAd::RewardCompletion onReward) {
     AdRecord* record = Find(id);
     if (!record) return;
     std::optional<AdError> error;
@@ -288,8 +306,9 @@ void AdNetwork::ShowRewardedInterstitial(std::uint64_t id, RewardedInterstitialA
         error = AdError{AdErrorCode::ShowFailed, "Ad failed to show"};
     if (error && error->code != AdErrorCode::AlreadyShowing) record->loaded = false;
     if (error) {
-        Schedule(0.0,
-                 [this, id, error = *error] { Raise(id, &RewardedInterstitialAd::OnAdFailedToPresent, error); });
+        Schedule(0.0, [this, id, error = *error] {
+            Raise(id, &RewardedInterstitialAd::OnAdFailedToPresent, error);
+        });
         return;
     }
     record->loaded = false;
@@ -337,7 +356,8 @@ Outcome AdNetwork::NextOutcome() {
 }
 
 void AdNetwork::Schedule(double delaySeconds, std::function<void()> deliver) {
-    pending_.push_back({Now() + delaySeconds, engine_.time.frameCount + 1, nextSerial_++, std::move(deliver)});
+    pending_.push_back(
+        {Now() + delaySeconds, engine_.time.frameCount + 1, nextSerial_++, std::move(deliver)});
 }
 
 template <typename Ad, typename... Args, typename... Values>
@@ -367,7 +387,8 @@ const AdNetwork::AdRecord* AdNetwork::TopBanner() const {
     return top;
 }
 
-void AdNetwork::Present(std::uint64_t id, AdFormat format, RewardedInterstitialAd::RewardCompletion onReward) {
+void AdNetwork::Present(std::uint64_t id, AdFormat format,
+                        RewardedInterstitialAd::RewardCompletion onReward) {
     const bool rewarded = format != AdFormat::Interstitial;
     card_ = Card{id,
                  format,

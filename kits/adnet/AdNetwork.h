@@ -96,8 +96,8 @@ private:
         std::uint64_t load = 0;  // serial of the current load; the result of an older one is dropped
         bool loaded = false;
         bool failsToShow = false;
-        bool hidden = false;         // banners
-        std::uint64_t raised = 0;    // banners: the latest shown one is on top
+        bool hidden = false;       // banners
+        std::uint64_t raised = 0;  // banners: the latest shown one is on top
     };
     struct Pending {
         double due = 0.0;

@@ -14,7 +14,9 @@ struct Rect {
     float y = 0.0f;
     float width = 0.0f;
     float height = 0.0f;
-    bool Contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool Contains(float px, float py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
 };
 
 struct BannerOverlay {

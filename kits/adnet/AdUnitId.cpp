@@ -14,8 +14,12 @@ bool AllOf(std::string_view text, std::size_t count, bool (*allowed)(char)) {
     return text.size() == count && std::all_of(text.begin(), text.end(), allowed);
 }
 
-bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLowerHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -33,11 +37,12 @@ std::optional<std::string> AdUnitIdError(std::string_view id, AdFormat format) {
     const std::string_view kind = rest.substr(first + 1, last - first - 1);
     const std::string_view unit = rest.substr(last + 1);
     if (!AllOf(app, kAppDigits, IsLowerHex) || !AllOf(unit, kUnitDigits, IsDigit)) return malformed();
-    for (auto known : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::RewardedInterstitial})
+    for (auto known :
+         {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::RewardedInterstitial})
         if (kind == FormatName(known)) {
             if (known == format) return std::nullopt;
-            return "Ad unit id " + quoted + " is a " + std::string(kind) + " unit, not a " +
-                   std::string(FormatName(format)) + " unit";
+            return "Ad unit id " + quoted + " belongs to format " + std::string(kind) + ", not " +
+                   std::string(FormatName(format));
         }
     return malformed();
 }

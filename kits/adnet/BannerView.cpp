@@ -22,6 +22,8 @@ void BannerView::Hide() {
     if (network()) network()->SetBannerHidden(id(), true);
 }
 
-void BannerView::Destroy() { Release(); }
+void BannerView::Destroy() {
+    Release();
+}
 
 }  // namespace adnet

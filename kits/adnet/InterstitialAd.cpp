@@ -13,12 +13,16 @@ void InterstitialAd::LoadAd(const AdRequest& request) {
     if (network()) network()->Load(id(), request);
 }
 
-bool InterstitialAd::IsLoaded() const { return network() && network()->IsLoaded(id()); }
+bool InterstitialAd::IsLoaded() const {
+    return network() && network()->IsLoaded(id());
+}
 
 void InterstitialAd::Show() {
     if (network()) network()->ShowInterstitial(id());
 }
 
-void InterstitialAd::Destroy() { Release(); }
+void InterstitialAd::Destroy() {
+    Release();
+}
 
 }  // namespace adnet

@@ -13,7 +13,9 @@ void RewardedAd::LoadAd(const AdRequest& request) {
     if (network()) network()->Load(id(), request);
 }
 
-bool RewardedAd::IsLoaded() const { return network() && network()->IsLoaded(id()); }
+bool RewardedAd::IsLoaded() const {
+    return network() && network()->IsLoaded(id());
+}
 
 void RewardedAd::Show() {
     if (network()) network()->ShowRewarded(id());

@@ -15,7 +15,8 @@ namespace adnet {
 class RewardedInterstitialAd final : private AdHandle {
 public:
     // Exactly one of `ad` and `error` is set.
-    using LoadCompletion = std::function<void(std::unique_ptr<RewardedInterstitialAd> ad, std::optional<AdError> error)>;
+    using LoadCompletion =
+        std::function<void(std::unique_ptr<RewardedInterstitialAd> ad, std::optional<AdError> error)>;
     using RewardCompletion = std::function<void(const Reward&)>;
 
     // Only the network makes these.

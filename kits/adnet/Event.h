@@ -18,7 +18,6 @@ public:
         Subscribe(std::move(handler));
         return *this;
     }
-    bool empty() const { return handlers_.empty(); }
 
 private:
     friend class AdNetwork;

@@ -120,6 +120,12 @@ TEST(AdNetLoading, AFractionalFillRateIsDecidedByTheSeededRandom) {
     EXPECT_NE(first.find('0'), std::string::npos);
 }
 
+TEST(AdNetLoading, OutcomesReadAsTheConsoleWritesThem) {
+    for (auto outcome : {Outcome::LoadOk, Outcome::LoadFail, Outcome::ShowFail})
+        EXPECT_EQ(ParseOutcome(OutcomeName(outcome)), outcome);
+    for (const char* bad : {"", "load", "LOAD-OK", "show-fail "}) EXPECT_FALSE(ParseOutcome(bad)) << bad;
+}
+
 TEST(AdNetLoading, ALatencyBeyondTheTimeoutFailsAtTheTimeout) {
     AdNetFixture f;
     f.network.SetLatency(45.0);

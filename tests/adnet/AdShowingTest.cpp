@@ -214,6 +214,7 @@ TEST(AdNetBanner, StripSitsAtItsPositionAndHidesAndCloses) {
 TEST(AdNetBanner, AFullScreenCardCoversTheBanner) {
     AdNetFixture f;
     f.network.SetLatency(0.0);
+    f.network.SetCreative({"Huntdown", "Hunt them all down!", "Play Huntdown"});
     BannerView banner(kBannerId, AdSize::IABBanner(), AdPosition::Top);
     InterstitialAd ad(kInterstitialId);
     banner.LoadAd(Plain());
@@ -221,6 +222,10 @@ TEST(AdNetBanner, AFullScreenCardCoversTheBanner) {
     f.Frames(1);
     ad.Show();
     EXPECT_EQ(f.network.showing(), "interstitial");
+    const auto overlay = f.network.Overlay();
+    EXPECT_EQ(overlay.card.title, "Huntdown");
+    EXPECT_EQ(overlay.card.body, "Hunt them all down!");
+    EXPECT_EQ(overlay.banner.text, "Play Huntdown");
     EXPECT_TRUE(f.network.Overlay().banner.visible);
     EXPECT_TRUE(f.network.HandleTap(640, 360));
     EXPECT_TRUE(f.network.CloseShownAd());

@@ -99,20 +99,45 @@ unsigned CharacterController::Move(const glm::vec3& displacement) {
     }
 
     // Down: undo the step lift, fall, and keep to the ground when walking down steps and slopes.
-    const float fall = lifted + std::max(-vertical, 0.0f);
+    float fall = lifted + std::max(-vertical, 0.0f);
     const float snap = wasGrounded && vertical <= 0.0f ? stepOffset : 0.0f;
-    const float probe = fall + snap + 2.0f * skinWidth;
-    const glm::vec3 beforeDown = pos;
-    const auto ground = world->ShapeCast(*this, pos, pos - up * probe, collisionMask);
-    if (ground && ground->normal.y >= minWalkableY) {
-        pos.y -= std::max(ground->distance - skinWidth, -skinWidth);
-        grounded_ = true;
-        flags_ |= Below;
-    } else if (ground) {
-        pos.y -= std::clamp(ground->distance - skinWidth, 0.0f, fall);
+    // Nothing higher than a step above where the feet started counts as ground, so a wall's top
+    // edge cannot be climbed a little each frame. The capsule's round bottom meets the edge of a
+    // step at a slant; the surface beyond the edge decides whether it is walkable.
+    const float maxFootY =
+        startCentre.y - height * WorldScale(gameObject()).y * 0.5f + stepOffset + 2.0f * skinWidth;
+    auto walkable = [&](const RaycastHit& hit) {
+        if (hit.point.y > maxFootY) return false;
+        if (hit.normal.y >= minWalkableY) return true;
+        glm::vec3 outward(hit.point.x - pos.x, 0.0f, hit.point.z - pos.z);
+        if (glm::length(outward) > 1e-4f) outward = glm::normalize(outward) * 0.01f;
+        const glm::vec3 from = hit.point + outward + up * 0.05f;
+        auto below = world->Linecast(from, from - up * 0.1f, collisionMask, false, &gameObject());
+        return below && below->normal.y >= minWalkableY && below->point.y <= maxFootY;
+    };
+    for (int i = 0; i < kSlideIterations; ++i) {
+        const auto ground =
+            world->ShapeCast(*this, pos, pos - up * (fall + snap + 2.0f * skinWidth), collisionMask);
+        if (!ground) {
+            pos.y -= fall;
+            break;
+        }
+        if (walkable(*ground)) {
+            pos.y -= std::max(ground->distance - skinWidth, -skinWidth);
+            grounded_ = true;
+            flags_ |= Below;
+            break;
+        }
+        // Too steep or too high to stand on: slide off it and fall on.
+        const float travel = std::clamp(ground->distance - skinWidth, 0.0f, fall);
+        pos.y -= travel;
+        fall -= travel;
+        glm::vec3 rest(0.0f, -fall, 0.0f);
+        rest -= ground->normal * glm::dot(rest, ground->normal);
+        const float before = pos.y;
+        if (glm::length(rest) > 1e-6f) sweep(pos + rest);
+        fall = std::max(0.0f, fall - (before - pos.y));
         flags_ |= Sides;
-    } else {
-        pos = beforeDown - up * fall;
     }
 
     transform().SetPosition(transform().position() + (pos - startCentre));

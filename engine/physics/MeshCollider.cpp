@@ -16,7 +16,9 @@ private:
     std::unique_ptr<btTriangleMesh> mesh_;
 };
 
-btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
 }  // namespace
 
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const glm::vec3& scale) const {
@@ -25,8 +27,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const glm::vec3& scale
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         // Out-of-range indices would read past the vertex list; such triangles are dropped.
         if (indices[i] >= count || indices[i + 1] >= count || indices[i + 2] >= count) continue;
-        mesh->addTriangle(ToBt(vertices[indices[i]]),
-                          ToBt(vertices[indices[i + 1]]), ToBt(vertices[indices[i + 2]]));
+        mesh->addTriangle(ToBt(vertices[indices[i]]), ToBt(vertices[indices[i + 1]]),
+                          ToBt(vertices[indices[i + 2]]));
     }
     if (mesh->getNumTriangles() == 0) return std::make_unique<btEmptyShape>();
     auto shape = std::make_unique<OwningMeshShape>(std::move(mesh));

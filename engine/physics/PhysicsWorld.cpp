@@ -20,10 +20,18 @@ constexpr float kFixedStep = 1.0f / 60.0f;
 constexpr int kMaxSubSteps = 8;
 constexpr float kMaxRayLength = 10000.0f;
 
-btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
 Collider* ColliderOf(const btCollisionObject* object) {
     return object ? static_cast<Collider*>(object->getUserPointer()) : nullptr;
@@ -40,11 +48,13 @@ struct QueryFilter {
     bool triggers = false;
     bool solidStaticOnly = false;  // sweeps: no simulated bodies
     const btCollisionObject* self = nullptr;
+    const GameObject* ignore = nullptr;
 
     bool Accept(const btCollisionObject* object) const {
         if (object == self) return false;
         Collider* collider = ColliderOf(object);
-        if (!collider || collider->gameObject().destroyed()) return false;
+        if (!collider || collider->gameObject().destroyed() || &collider->gameObject() == ignore)
+            return false;
         if (collider->isTrigger && !triggers) return false;
         if (solidStaticOnly && !object->isStaticOrKinematicObject()) return false;
         return InMask(collider->gameObject(), mask);
@@ -63,7 +73,8 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct AllRays final : btCollisionWorld::AllHitsRayResultCallback {
-    AllRays(const btVector3& from, const btVector3& to, QueryFilter f) : AllHitsRayResultCallback(from, to), filter(f) {}
+    AllRays(const btVector3& from, const btVector3& to, QueryFilter f)
+        : AllHitsRayResultCallback(from, to), filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(ProxyObject(proxy)); }
     QueryFilter filter;
 };
@@ -78,7 +89,8 @@ struct Contacts final : btCollisionWorld::ContactResultCallback {
         if (depth > 0.0f) return 0;
         const bool selfIsA = a->getCollisionObject() == filter.self;
         const btCollisionObject* other = selfIsA ? b->getCollisionObject() : a->getCollisionObject();
-        if (Collider* c = ColliderOf(other); std::find(hit.begin(), hit.end(), c) == hit.end()) hit.push_back(c);
+        if (Collider* c = ColliderOf(other); std::find(hit.begin(), hit.end(), c) == hit.end())
+            hit.push_back(c);
         // The normal points from b to a; push self out along it.
         const glm::vec3 n = ToGlm(cp.m_normalWorldOnB) * (selfIsA ? 1.0f : -1.0f);
         if (-depth > deepest) {
@@ -174,10 +186,18 @@ PhysicsWorld::~PhysicsWorld() {
     while (!impl_->bodies.empty()) Remove(*impl_->bodies.back()->collider);
 }
 
-void PhysicsWorld::SetGravity(const glm::vec3& gravity) { impl_->world.setGravity(ToBt(gravity)); }
-glm::vec3 PhysicsWorld::gravity() const { return ToGlm(impl_->world.getGravity()); }
-size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
-btCollisionWorld& PhysicsWorld::collisionWorld() const { return impl_->world; }
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    impl_->world.setGravity(ToBt(gravity));
+}
+glm::vec3 PhysicsWorld::gravity() const {
+    return ToGlm(impl_->world.getGravity());
+}
+size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
+btCollisionWorld& PhysicsWorld::collisionWorld() const {
+    return impl_->world;
+}
 
 void PhysicsWorld::Add(Collider& collider) {
     if (collider.world_ || !collider.isActiveAndEnabled() || collider.gameObject().destroyed()) return;
@@ -236,7 +256,8 @@ void PhysicsWorld::Add(Collider& collider) {
         object->setRestitution(1.0f);
         object->setFriction(1.0f);
         if (collider.isTrigger)
-            object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            object->setCollisionFlags(object->getCollisionFlags() |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
         object->setUserPointer(&collider);
         impl_->world.addCollisionObject(object.get());
         body->object = std::move(object);
@@ -286,7 +307,9 @@ void PhysicsWorld::SyncCollider(const Collider& collider) {
     if (auto* b = impl_->Find(collider); b && !b->dynamic) impl_->Sync(*b);
 }
 
-void PhysicsWorld::AfterUpdate(Engine& engine) { Step(engine.time.deltaTime); }
+void PhysicsWorld::AfterUpdate(Engine& engine) {
+    Step(engine.time.deltaTime);
+}
 
 void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0.0f)) return;
@@ -294,7 +317,8 @@ void PhysicsWorld::Step(float seconds) {
     // Kinematic bodies are moved by their objects; tell the solver where they went.
     for (auto& b : impl_->bodies)
         if (b->rigidbody && !b->dynamic)
-            if (auto* rigid = btRigidBody::upcast(b->object.get())) rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
+            if (auto* rigid = btRigidBody::upcast(b->object.get()))
+                rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
     const int maxSteps = std::min(kMaxSubSteps, static_cast<int>(std::ceil(seconds / kFixedStep)) + 1);
     impl_->world.stepSimulation(seconds, maxSteps, kFixedStep);
     for (auto& b : impl_->bodies) {
@@ -325,7 +349,8 @@ void PhysicsWorld::DetectTriggers() {
         const bool triggerMoves = IsMover(*b->collider);
         for (Collider* other : contacts.hit) {
             if (!triggerMoves && !IsMover(*other)) continue;
-            const auto key = std::make_pair(static_cast<const Collider*>(b->collider), static_cast<const Collider*>(other));
+            const auto key = std::make_pair(static_cast<const Collider*>(b->collider),
+                                            static_cast<const Collider*>(other));
             now.insert(key);
             if (!impl_->touching.contains(key))
                 entries.push_back({b->collider->gameObject().handle(), other->gameObject().handle()});
@@ -340,18 +365,20 @@ void PhysicsWorld::DetectTriggers() {
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                float maxDistance, unsigned layerMask, bool hitTriggers) const {
+                                                float maxDistance, unsigned layerMask, bool hitTriggers,
+                                                const GameObject* ignore) const {
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f) || std::isnan(maxDistance)) return std::nullopt;
     const float reach = std::min(maxDistance, kMaxRayLength);
-    return Linecast(origin, origin + direction / len * reach, layerMask, hitTriggers);
+    return Linecast(origin, origin + direction / len * reach, layerMask, hitTriggers, ignore);
 }
 
-std::optional<RaycastHit> PhysicsWorld::Linecast(const glm::vec3& start, const glm::vec3& end, unsigned layerMask,
-                                                 bool hitTriggers) const {
+std::optional<RaycastHit> PhysicsWorld::Linecast(const glm::vec3& start, const glm::vec3& end,
+                                                 unsigned layerMask, bool hitTriggers,
+                                                 const GameObject* ignore) const {
     const float length = glm::distance(start, end);
     if (!(length > 0.0f)) return std::nullopt;
-    ClosestRay ray(ToBt(start), ToBt(end), {layerMask, hitTriggers, false, nullptr});
+    ClosestRay ray(ToBt(start), ToBt(end), {layerMask, hitTriggers, false, nullptr, ignore});
     impl_->world.rayTest(ToBt(start), ToBt(end), ray);
     if (!ray.hasHit()) return std::nullopt;
     RaycastHit hit;
@@ -364,13 +391,14 @@ std::optional<RaycastHit> PhysicsWorld::Linecast(const glm::vec3& start, const g
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                 float maxDistance, unsigned layerMask, bool hitTriggers) const {
+                                                 float maxDistance, unsigned layerMask, bool hitTriggers,
+                                                 const GameObject* ignore) const {
     std::vector<RaycastHit> hits;
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f) || std::isnan(maxDistance)) return hits;
     const float reach = std::min(maxDistance, kMaxRayLength);
     const glm::vec3 end = origin + direction / len * reach;
-    AllRays ray(ToBt(origin), ToBt(end), {layerMask, hitTriggers, false, nullptr});
+    AllRays ray(ToBt(origin), ToBt(end), {layerMask, hitTriggers, false, nullptr, ignore});
     impl_->world.rayTest(ToBt(origin), ToBt(end), ray);
     for (int i = 0; i < ray.m_collisionObjects.size(); ++i) {
         RaycastHit hit;
@@ -385,8 +413,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     return hits;
 }
 
-std::vector<GameObject*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, unsigned layerMask,
-                                                     bool hitTriggers) const {
+std::vector<GameObject*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                                     unsigned layerMask, bool hitTriggers) const {
     std::vector<GameObject*> out;
     if (!(radius > 0.0f)) return out;
     btSphereShape shape(radius);
@@ -412,8 +440,8 @@ bool PhysicsWorld::CheckCapsule(const glm::vec3& point0, const glm::vec3& point1
     return !contacts.hit.empty();
 }
 
-std::optional<RaycastHit> PhysicsWorld::ShapeCast(const Collider& collider, const glm::vec3& from, const glm::vec3& to,
-                                                  unsigned layerMask) const {
+std::optional<RaycastHit> PhysicsWorld::ShapeCast(const Collider& collider, const glm::vec3& from,
+                                                  const glm::vec3& to, unsigned layerMask) const {
     const float length = glm::distance(from, to);
     if (!collider.object_ || !(length > 1e-6f)) return std::nullopt;
     auto* shape = dynamic_cast<const btConvexShape*>(collider.object_->getCollisionShape());
@@ -431,7 +459,8 @@ std::optional<RaycastHit> PhysicsWorld::ShapeCast(const Collider& collider, cons
     return hit;
 }
 
-glm::vec3 PhysicsWorld::ComputePenetration(const Collider& collider, const glm::vec3& at, unsigned layerMask) const {
+glm::vec3 PhysicsWorld::ComputePenetration(const Collider& collider, const glm::vec3& at,
+                                           unsigned layerMask) const {
     if (!collider.object_) return glm::vec3(0.0f);
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(collider.object_->getCollisionShape()));

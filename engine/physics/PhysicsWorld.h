@@ -28,7 +28,8 @@ struct RaycastHit {
 // themselves when enabled; AfterUpdate steps the simulation with the scaled frame time in fixed
 // 1/60 s substeps, follows moved static and kinematic colliders, writes simulated poses back to
 // their objects and raises trigger entries. Queries see colliders where the last step (or
-// SyncTransforms) left them. Layer masks are bit masks over engine::layers.
+// SyncTransforms) left them. Layer masks are bit masks over engine::layers; ray queries can
+// ignore one object's colliders (a shooter's own capsule, an enemy looking out of its own body).
 //
 // Trigger entries need a Rigidbody or a CharacterController on one of the two sides, and a solid
 // (non-trigger) collider on the other; both objects get OnTriggerEnter, once per entry.
@@ -50,17 +51,20 @@ public:
 
     std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                       float maxDistance = std::numeric_limits<float>::infinity(),
-                                      unsigned layerMask = kAllLayers, bool hitTriggers = false) const;
+                                      unsigned layerMask = kAllLayers, bool hitTriggers = false,
+                                      const GameObject* ignore = nullptr) const;
     // Every hit along the ray, nearest first.
     std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                        float maxDistance = std::numeric_limits<float>::infinity(),
-                                       unsigned layerMask = kAllLayers, bool hitTriggers = false) const;
+                                       unsigned layerMask = kAllLayers, bool hitTriggers = false,
+                                       const GameObject* ignore = nullptr) const;
     // First hit between two points (line of sight).
     std::optional<RaycastHit> Linecast(const glm::vec3& start, const glm::vec3& end,
-                                       unsigned layerMask = kAllLayers, bool hitTriggers = false) const;
+                                       unsigned layerMask = kAllLayers, bool hitTriggers = false,
+                                       const GameObject* ignore = nullptr) const;
     // Objects with a collider touching the sphere, each once.
-    std::vector<GameObject*> OverlapSphere(const glm::vec3& center, float radius, unsigned layerMask = kAllLayers,
-                                           bool hitTriggers = false) const;
+    std::vector<GameObject*> OverlapSphere(const glm::vec3& center, float radius,
+                                           unsigned layerMask = kAllLayers, bool hitTriggers = false) const;
     // Whether an upright capsule between the two cap centres touches any solid collider (room to stand up).
     bool CheckCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius,
                       unsigned layerMask = kAllLayers) const;

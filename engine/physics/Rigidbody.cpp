@@ -10,11 +10,17 @@
 namespace engine {
 
 namespace {
-btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 }  // namespace
 
-glm::vec3 Rigidbody::velocity() const { return body_ ? ToGlm(body_->getLinearVelocity()) : velocity_; }
+glm::vec3 Rigidbody::velocity() const {
+    return body_ ? ToGlm(body_->getLinearVelocity()) : velocity_;
+}
 
 void Rigidbody::SetVelocity(const glm::vec3& velocity) {
     velocity_ = velocity;
@@ -45,17 +51,29 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     }
     body_->activate(true);
     switch (mode) {
-        case ForceMode::Force: body_->applyCentralForce(ToBt(force)); break;
-        case ForceMode::Impulse: body_->applyCentralImpulse(ToBt(force)); break;
-        case ForceMode::VelocityChange: body_->setLinearVelocity(body_->getLinearVelocity() + ToBt(force)); break;
+        case ForceMode::Force:
+            body_->applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Impulse:
+            body_->applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            body_->setLinearVelocity(body_->getLinearVelocity() + ToBt(force));
+            break;
     }
 }
 
-bool Rigidbody::isSleeping() const { return body_ && !body_->isActive(); }
+bool Rigidbody::isSleeping() const {
+    return body_ && !body_->isActive();
+}
 
-void Rigidbody::OnEnable() { RefreshColliders(); }
+void Rigidbody::OnEnable() {
+    RefreshColliders();
+}
 
-void Rigidbody::OnDisable() { RefreshColliders(); }
+void Rigidbody::OnDisable() {
+    RefreshColliders();
+}
 
 void Rigidbody::RefreshColliders() {
     for (auto* collider : gameObject().GetComponents<Collider>()) collider->Refresh();

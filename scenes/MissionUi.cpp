@@ -46,8 +46,9 @@ struct Builder {
     }
 
     // A full-screen panel behind a dimmed backdrop; its widgets are its direct children.
-    GameObject& Panel(GameObject& parent, std::string name, glm::vec4 backdrop = kDim) {
-        auto& panel = Box(parent, std::move(name), {0, 0, 0, 0}, backdrop, Anchor::Stretch);
+    GameObject& Panel(GameObject& parent, std::string name, glm::vec4 backdrop = kDim,
+                      bool blocksTaps = true) {
+        auto& panel = Box(parent, std::move(name), {0, 0, 0, 0}, backdrop, Anchor::Stretch, blocksTaps);
         panel.SetActive(false);
         return panel;
     }
@@ -182,8 +183,8 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
     b.Press(complete, "Restart", {-250, 100, 300, 64}, "RESTART", kBlue, btn("Restart"), Anchor::Center);
     b.Press(complete, "Menu", {-250, 180, 300, 64}, "MENU", kGrey, btn("Menu"), Anchor::Center);
 
-    // The figures beside either result panel.
-    auto& summary = b.Panel(root, "MissionSummaryPanel", kClear);
+    // The figures beside either result panel; taps go through to the result panel's buttons.
+    auto& summary = b.Panel(root, "MissionSummaryPanel", kClear, false);
     mission.MissionSummaryPanel = &summary;
     b.Window(summary, {290, 0, 480, 460}, "REWARD", kGold);
     const struct {

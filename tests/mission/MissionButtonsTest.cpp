@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectTransform.h"
 #include "game/ads/AdManager.h"
 #include "game/progress/Keys.h"
 #include "tests/mission/MissionTestScene.h"
@@ -227,4 +228,50 @@ TEST(MissionRewards, HealthRewardHealsAndClosesItsPanelInGameTime) {
     EXPECT_FALSE(ads.adRewardHealth);
     EXPECT_FALSE(w.mission->rewardedVideoNotShow);
     EXPECT_EQ(w.engine.time.timeScale, 1.0f);
+}
+
+TEST(MissionUi, EveryControlIsTheFrontControlAtItsCentre) {
+    struct Case {
+        const char* panel;
+        std::vector<const char*> controls;
+    };
+    const Case cases[] = {
+        {"Objective-Panel", {"Start"}},
+        {"GamePlayPanel", {"Pause", "MoreHealthAdd", "AutoFire", "Fire"}},
+        {"Pause-Panel", {"Resume", "Restart", "Menu"}},
+        {"GameOver-Panel", {"Restart", "Menu"}},
+        {"MissionComplete-Panel", {"Next", "DoubleCoins", "Restart", "Menu"}},
+        {"HealthRewardedPanel", {"WatchVideoHealth", "VideoNotWatch"}},
+        {"TimeRewardedPanel", {"WatchVideoTime", "VideoNotWatch"}},
+    };
+    for (const auto& c : cases) {
+        MissionWorld w;
+        w.Start();
+        w.mission->ObjectivePanel->SetActive(false);
+        w.engine.activeScene().FindIncludingInactive(c.panel)->SetActive(true);
+        const std::string panel = c.panel;
+        if (panel == "GameOver-Panel" || panel == "MissionComplete-Panel")
+            w.mission->MissionSummaryPanel->SetActive(true);  // shown beside the result panels
+        for (const char* name : c.controls) {
+            auto* control = w.engine.Find(std::string(c.panel) + "/" + name);
+            ASSERT_NE(control, nullptr) << c.panel << "/" << name;
+            const auto rect = control->GetComponent<engine::RectTransform>()->WorldRect();
+            EXPECT_GE(rect.x, 0.0f) << name;
+            EXPECT_GE(rect.y, 0.0f) << name;
+            EXPECT_LE(rect.x + rect.width, 1280.0f) << name;
+            EXPECT_LE(rect.y + rect.height, 720.0f) << name;
+            auto* front = engine::UiEventSystem::ControlAt(rect.center());
+            EXPECT_EQ(front ? &front->gameObject() : nullptr, control) << c.panel << "/" << name;
+        }
+    }
+}
+
+TEST(MissionUi, ATapOnStartDismissesTheObjective) {
+    MissionWorld w;
+    w.Start();
+    auto* start = w.engine.Find("Objective-Panel/Start");
+    w.input.QueueTap(start->GetComponent<engine::RectTransform>()->WorldRect().center());
+    w.Frames(2);
+    EXPECT_FALSE(w.Shown("Objective-Panel"));
+    EXPECT_TRUE(w.Shown("GamePlayPanel"));
 }

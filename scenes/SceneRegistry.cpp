@@ -1,23 +1,11 @@
 #include "scenes/SceneRegistry.h"
 
-#include "engine/core/Engine.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "scenes/SplashScene.h"
 
 namespace scenes {
 
-namespace {
-
-void BuildSplash(engine::Scene& scene) {
-    auto& canvas = scene.CreateObject("Canvas");
-    canvas.AddComponent<engine::Canvas>();
-    canvas.AddComponent<engine::RectTransform>(engine::Rect{0, 0, 1280, 720});
-    canvas.AddComponent<engine::GraphicRaycaster>();
-}
-
-}  // namespace
-
 void RegisterAll(engine::Engine& engine) {
+    // Each scene file adds its line here.
     engine.RegisterScene(kBootScene, BuildSplash);
 }
 

@@ -1,15 +1,10 @@
 #pragma once
-
-namespace engine {
-class Engine;
-}
+#include "engine/core/Engine.h"
 
 namespace scenes {
 
-// The scene every run starts in.
-inline constexpr const char* kBootScene = "Splash";
-
-// Registers a builder for every scene of the game by name.
+// Registers every scene of the game with the engine. The boot scene is "Splash".
 void RegisterAll(engine::Engine& engine);
+inline constexpr const char* kBootScene = "Splash";
 
 }  // namespace scenes

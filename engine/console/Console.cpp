@@ -217,13 +217,12 @@ void Console::PressKey(Key key) {
 
 std::span<const std::string> Console::RecentLog() const {
     const auto& lines = engine_.log.Lines();
-    // A log emptied since the mark was taken holds only new lines.
-    const size_t mark = logMark_ <= lines.size() ? logMark_ : 0;
-    return std::span<const std::string>(lines).subspan(mark);
+    const size_t since = std::min(engine_.log.writtenCount() - logMark_, lines.size());
+    return std::span<const std::string>(lines).subspan(lines.size() - since);
 }
 
 void Console::ForgetLog() {
-    logMark_ = engine_.log.Lines().size();
+    logMark_ = engine_.log.writtenCount();
 }
 
 void Console::BeginFrame(Engine& engine) {

@@ -125,7 +125,7 @@ private:
     std::map<std::string, Command, std::less<>> commands_;
     std::map<std::string, Value, std::less<>> values_;
     std::vector<Key> keysDown_;
-    size_t logMark_ = 0;
+    size_t logMark_ = 0;  // the log's written count at the last `log clear`
 };
 
 template <typename T>

@@ -2,7 +2,6 @@
 
 #include <iostream>
 #include <random>
-#include <stdexcept>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/console/Console.h"
@@ -30,7 +29,8 @@ std::unique_ptr<engine::Engine> CreateEngine(const Options& options) {
     const std::filesystem::path dir = options.dataDir.value_or(engine::DefaultDataDir());
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) throw std::runtime_error("cannot make the data directory " + dir.string() + ": " + ec.message());
+    // The store copes with a place it can't write (it keeps settings in memory for the run).
+    if (ec) engine->log.Write("cannot make the data directory " + dir.string() + ": " + ec.message());
     engine->Add(engine::SettingsStore::Open(dir / engine::kStoreFileName, engine->log));
 
     engine->Add(std::make_unique<engine::Console>(*engine));
@@ -62,13 +62,7 @@ int Main(std::span<const std::string_view> args,
         return 0;
     }
 
-    std::unique_ptr<engine::Engine> engine;
-    try {
-        engine = CreateEngine(options);
-    } catch (const std::exception& e) {
-        std::cerr << "huntdown: " << e.what() << "\n";
-        return 2;
-    }
+    std::unique_ptr<engine::Engine> engine = CreateEngine(options);
     std::string error;
     std::unique_ptr<Runtime> runtime = CreateRuntime(options, error);
     if (!runtime) {

@@ -181,6 +181,10 @@ Console::Parsed Console::Parse(std::string_view line) const {
 CommandResult Console::Run(const Invocation& invocation) {
     auto it = commands_.find(invocation.command);
     if (it == commands_.end()) return CommandResult::Fail("unknown command '" + invocation.command + "'");
+    // Handlers rely on checked arguments; an invocation made by hand gets the same checks as a parsed one.
+    std::string error = CheckArgs(it->second.usage, invocation.args);
+    if (error.empty() && it->second.check) error = it->second.check(invocation.args);
+    if (!error.empty()) return CommandResult::Fail(error);
     // The handler may replace or remove its own command; keep it alive while it runs.
     Handler handler = it->second.handler;
     try {

@@ -52,6 +52,7 @@ TEST_F(ConsoleFixture, RegisteredCommandsParseRunAndShowInHelp) {
     console.RegisterCommand("boom", "", "",
                             [](Console::Args) -> CommandResult { throw std::runtime_error("bang"); });
     EXPECT_EQ(console.Execute("boom").message, "boom: bang");  // a throwing handler fails the line, no more
+    EXPECT_FALSE(console.Run({"store set", {"coins"}}).ok);    // checked even when not parsed
 }
 
 TEST_F(ConsoleFixture, ValuesReadAndWriteInTheirOwnType) {

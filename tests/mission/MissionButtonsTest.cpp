@@ -115,6 +115,7 @@ TEST(MissionButtons, RestartGivesATimedOutLevelItsFullTimeAgain) {
     EXPECT_EQ(w.engine.time.timeScale, 1.0f);
     w.Frames(2);
     EXPECT_EQ(w.engine.activeScene().name(), testing_mission::kScene);
+    w.Found();
     EXPECT_FALSE(w.mission->gameOver);
     EXPECT_NEAR(MyGame_Script::timeCount, 45.0f - 1.0f / 60.0f, 1e-3f);
     EXPECT_TRUE(w.Shown("Objective-Panel"));

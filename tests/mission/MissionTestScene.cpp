@@ -6,7 +6,7 @@
 #include "game/mission/KitSeams.h"
 #include "game/progress/TotalCoins.h"
 #include "kits/shooter/KitWeapon.h"
-#include "scenes/MissionUi.h"
+#include "scenes/MissionTestScene.h"
 
 namespace testing_mission {
 
@@ -27,27 +27,8 @@ MissionWorld::MissionWorld()
     engine.Add(std::make_unique<engine::UiEventSystem>());
     ResetAllClassWideState();
     InstallKitSeams(kit);
-    engine.RegisterScene(kScene, [this](engine::Scene& scene) {
-        auto& cam = scene.CreateObject("Main Camera");
-        navigator = &cam.AddComponent<NavigatorProbe>();
-        auto& fps = scene.CreateObject("FPS Player");
-        player = &fps.AddComponent<kit::KitPlayer>();
-        inventory = &fps.AddComponent<kit::KitWeaponInventory>();
-        for (int slot = 0; slot <= kit::KitWeaponInventory::kGrenadeSlot; ++slot) {
-            auto& w = scene.CreateObject("Weapon" + std::to_string(slot), &fps);
-            auto& weapon = w.AddComponent<kit::KitWeapon>();
-            weapon.weaponName = "slot " + std::to_string(slot);
-            inventory->slots.push_back({&weapon, slot == 0});
-        }
-        npcs.clear();
-        MyGame_Script::TotalEnemies = 0;
-        for (int i = 0; i < enemies; ++i) {
-            auto& enemy = scene.CreateObject("Enemy" + std::to_string(i));
-            npcs.push_back(&enemy.AddComponent<kit::KitNpcDamage>());
-            ++MyGame_Script::TotalEnemies;
-        }
-        mission = &scenes::BuildMissionUi(scene);
-    });
+    engine.RegisterScene(kScene,
+                         [this](engine::Scene& scene) { scenes::BuildMissionTestScene(scene, enemies); });
     engine.RegisterScene("Menu", [](engine::Scene&) {});
     engine.RegisterScene("LevelObjective", [](engine::Scene&) {});
 }
@@ -57,10 +38,20 @@ MissionWorld::~MissionWorld() {
 }
 
 void MissionWorld::Start(float missionTime) {
-    LevelSelection_Script::loadedLevelName = kScene;
     MyGame_Script::timeCount = missionTime;
     engine.LoadSceneNow(kScene);
+    Found();
     Frames(1);
+}
+
+void MissionWorld::Found() {
+    auto& scene = engine.activeScene();
+    mission = scene.FindObjectOfType<MyGame_Script>();
+    auto* fps = scene.Find("FPS Player");
+    player = fps->GetComponent<kit::KitPlayer>();
+    inventory = fps->GetComponent<kit::KitWeaponInventory>();
+    navigator = &scene.Find("Main Camera")->AddComponent<NavigatorProbe>();
+    npcs = scene.FindObjectsOfType<kit::KitNpcDamage>();
 }
 
 }  // namespace testing_mission

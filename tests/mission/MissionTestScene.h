@@ -45,6 +45,8 @@ struct MissionWorld {
     ~MissionWorld();
     // Loads the map as a fresh mission with the time the briefing would have set.
     void Start(float missionTime = 120.0f);
+    // Finds the map's objects after a load, and listens to the navigator's messages.
+    void Found();
     void Frames(int n) { engine.RunFixedFrames(n); }
     void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
     bool Shown(const char* name) const { return engine.Find(name) != nullptr; }

@@ -1,0 +1,61 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// Named bool, int and float parameters, and the state the object's pose code shows.
+class Animator final : public Component {
+public:
+    void SetBool(std::string_view name, bool value) { params_[std::string(name)] = value; }
+    void SetInteger(std::string_view name, int value) { params_[std::string(name)] = value; }
+    void SetFloat(std::string_view name, float value) { params_[std::string(name)] = value; }
+    void SetTrigger(std::string_view name) { params_[std::string(name)] = true; }
+    void ResetTrigger(std::string_view name) { params_.erase(std::string(name)); }
+    bool GetBool(std::string_view name) const;
+    int GetInteger(std::string_view name) const;
+    float GetFloat(std::string_view name) const;
+    bool HasParameter(std::string_view name) const { return params_.find(name) != params_.end(); }
+
+    void Play(std::string_view state) {
+        state_ = std::string(state);
+        stateTime_ = 0.0f;
+    }
+    const std::string& state() const { return state_; }
+    float stateTime() const { return stateTime_; }
+    float speed = 1.0f;
+
+private:
+    void OnUpdate() override;
+    std::map<std::string, std::variant<bool, int, float>, std::less<>> params_;
+    std::string state_;
+    float stateTime_ = 0.0f;
+};
+
+// Legacy named clips that can be played one at a time.
+class Animation final : public Component {
+public:
+    struct Clip {
+        float length = 1.0f;
+        bool loop = true;
+    };
+    void AddClip(std::string name, Clip clip) { clips_[std::move(name)] = clip; }
+    bool HasClip(std::string_view name) const { return clips_.find(name) != clips_.end(); }
+    // Plays a clip by name; false (and nothing changes) when there is no such clip.
+    bool Play(std::string_view name);
+    bool IsPlaying(std::string_view name) const;
+    const std::string& current() const { return current_; }
+    float time() const { return time_; }
+
+private:
+    void OnUpdate() override;
+    std::map<std::string, Clip, std::less<>> clips_;
+    std::string current_;
+    float time_ = 0.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSystem.h"
+
+namespace engine {
+
+AudioSystem* FindAudio() { return Engine::HasCurrent() ? Engine::Current().Find<AudioSystem>() : nullptr; }
+
+int AudioSystem::PlayCount(const std::string& clip) const {
+    return static_cast<int>(std::count(played_.begin(), played_.end(), clip));
+}
+
+namespace {
+double Now() { return Engine::Current().time.unscaledTime; }
+}  // namespace
+
+void AudioSource::OnCreate() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDestroy() {
+    if (playing_) Stop();
+}
+
+void AudioSource::Play() {
+    if (!clip) return;
+    auto* audio = FindAudio();
+    if (!audio) return;
+    if (playing_) audio->backend().Stop(voice_);
+    voice_ = audio->NewVoice();
+    audio->backend().Start(voice_, *clip, loop, volume);
+    audio->RecordPlay(clip->name);
+    playing_ = true;
+    paused_ = false;
+    startedAt_ = Now();
+}
+
+void AudioSource::Pause() {
+    if (!playing_ || paused_) return;
+    if (auto* audio = FindAudio()) audio->backend().Pause(voice_);
+    paused_ = true;
+    pausedAt_ = Now();
+}
+
+void AudioSource::UnPause() {
+    if (!playing_ || !paused_) return;
+    if (auto* audio = FindAudio()) audio->backend().Resume(voice_);
+    paused_ = false;
+    startedAt_ += Now() - pausedAt_;
+}
+
+void AudioSource::Stop() {
+    if (!playing_) return;
+    if (auto* audio = FindAudio()) audio->backend().Stop(voice_);
+    playing_ = false;
+    paused_ = false;
+}
+
+void AudioSource::PlayOneShot(const AudioClipRef& oneShot) {
+    if (!oneShot) return;
+    auto* audio = FindAudio();
+    if (!audio) return;
+    audio->backend().Start(audio->NewVoice(), *oneShot, false, volume);
+    audio->RecordPlay(oneShot->name);
+}
+
+bool AudioSource::isPlaying() const {
+    if (!playing_ || paused_) return false;
+    if (loop || !clip) return playing_;
+    return Now() - startedAt_ < clip->length;
+}
+
+}  // namespace engine

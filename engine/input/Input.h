@@ -1,0 +1,123 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+enum class Key : std::uint8_t {
+    Unknown,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Space, Escape, Enter, Tab, Left, Right, Up, Down,
+    LeftShift, LeftCtrl, Backquote, Backspace, Delete, Home, End, F1,
+    Count
+};
+
+// Key of a name as the console writes it ("A".."Z", "0".."9", "Space", "Escape", ...); Unknown otherwise.
+Key KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
+
+enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+// A touch in reference-canvas coordinates (1280 x 720, origin top left, y down).
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class MouseButton : std::uint8_t { Left, Right, Middle, Count };
+enum class GamepadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+enum class GamepadButton : std::uint8_t {
+    A, B, X, Y, LeftShoulder, RightShoulder, Back, Start, LeftStick, RightStick, DpadUp, DpadDown, DpadLeft,
+    DpadRight, Count
+};
+
+// The input state of the current frame. The platform and the console queue events between frames;
+// they take effect when the next frame begins.
+class Input : public Subsystem {
+public:
+    void QueueKey(Key key, bool down);
+    void QueueTouch(int fingerId, glm::vec2 position, TouchPhase phase);
+    // A touch that begins in the next frame and ends in the frame after.
+    void QueueTap(glm::vec2 position);
+    void QueueMouseMove(glm::vec2 position, glm::vec2 delta);
+    void QueueMouseButton(MouseButton button, bool down);
+    void QueueWheel(float steps);
+    void QueueText(std::string text);
+    void QueueGamepadAxis(GamepadAxis axis, float value);
+    void QueueGamepadButton(GamepadButton button, bool down);
+
+    bool GetKey(Key key) const { return held_[Index(key)]; }
+    bool GetKeyDown(Key key) const { return down_[Index(key)]; }
+    bool GetKeyUp(Key key) const { return up_[Index(key)]; }
+    bool anyKeyDown() const;
+
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    glm::vec2 mousePosition() const { return mousePosition_; }
+    glm::vec2 mouseDelta() const { return mouseDelta_; }
+    bool GetMouseButton(MouseButton b) const { return mouseHeld_[Index(b)]; }
+    bool GetMouseButtonDown(MouseButton b) const { return mouseDown_[Index(b)]; }
+    bool GetMouseButtonUp(MouseButton b) const { return mouseUp_[Index(b)]; }
+    float mouseWheel() const { return wheel_; }
+    const std::string& textInput() const { return text_; }
+
+    float GetAxis(GamepadAxis axis) const { return axes_[Index(axis)]; }
+    bool GetButton(GamepadButton b) const { return padHeld_[Index(b)]; }
+    bool GetButtonDown(GamepadButton b) const { return padDown_[Index(b)]; }
+
+    // Forgets held keys and touches, as after a focus loss.
+    void ReleaseAll();
+
+    void BeginFrame(Engine&) override;
+
+private:
+    struct Event {
+        enum class Kind { Key, Touch, MouseMove, MouseButton, Wheel, Text, Axis, PadButton } kind = Kind::Key;
+        int code = 0;
+        bool down = false;
+        glm::vec2 a{0.0f}, b{0.0f};
+        float value = 0.0f;
+        std::string text;
+        TouchPhase phase = TouchPhase::Began;
+    };
+    template <typename E>
+    static size_t Index(E e) {
+        return static_cast<size_t>(e);
+    }
+    static Event Make(Event::Kind kind, int code = 0, bool down = false) {
+        Event e;
+        e.kind = kind;
+        e.code = code;
+        e.down = down;
+        return e;
+    }
+    void Apply(const Event& e);
+
+    std::vector<Event> queued_;
+    std::vector<Event> nextFrame_;  // the ends of taps
+    std::array<bool, static_cast<size_t>(Key::Count)> held_{}, down_{}, up_{};
+    std::vector<Touch> touches_;
+    glm::vec2 mousePosition_{0.0f}, mouseDelta_{0.0f};
+    std::array<bool, static_cast<size_t>(MouseButton::Count)> mouseHeld_{}, mouseDown_{}, mouseUp_{};
+    float wheel_ = 0.0f;
+    std::string text_;
+    std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes_{};
+    std::array<bool, static_cast<size_t>(GamepadButton::Count)> padHeld_{}, padDown_{};
+};
+
+// The current engine's input; every engine made by the runners has one.
+Input& GetInput();
+
+}  // namespace engine

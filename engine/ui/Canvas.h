@@ -1,0 +1,31 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+// The root of a UI tree. Canvases draw by sorting order, then scene order; widgets inside in hierarchy order.
+class Canvas final : public Component {
+public:
+    int sortingOrder = 0;
+};
+
+// Finds every active raycast-target widget under a point, front first.
+class GraphicRaycaster final : public Component {
+public:
+    // Widgets of this raycaster's canvas only.
+    std::vector<Graphic*> Raycast(glm::vec2 point) const;
+    // Widgets of every active canvas in the engine's scenes, front canvas first.
+    static std::vector<Graphic*> RaycastAll(glm::vec2 point);
+};
+
+// Every drawn widget of a canvas in drawing order (back to front), visiting only active objects.
+void CollectGraphics(GameObject& root, std::vector<Graphic*>& out);
+// Every active canvas of the engine, back to front.
+std::vector<Canvas*> ActiveCanvases();
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Texture.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+// A control the player can press. Its look follows its state: normal, pressed, disabled.
+class Selectable : public Component {
+public:
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool on) { interactable_ = on; }
+    bool pressed() const { return pressed_; }
+
+    Graphic* targetGraphic = nullptr;  // the image whose tint shows the state; the object's own by default
+    glm::vec4 normalColor{1.0f};
+    glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    glm::vec4 disabledColor{0.55f, 0.55f, 0.55f, 0.5f};
+    glm::vec4 tint() const;
+
+    // Called by the event system.
+    virtual void PointerDown(glm::vec2) { pressed_ = true; }
+    virtual void PointerDrag(glm::vec2) {}
+    virtual void PointerUp(glm::vec2, bool over);
+
+protected:
+    virtual void Activate() {}
+
+private:
+    bool interactable_ = true;
+    bool pressed_ = false;
+};
+
+class Button final : public Selectable {
+public:
+    void AddListener(std::function<void()> handler) { onClick_.push_back(std::move(handler)); }
+    void RemoveAllListeners() { onClick_.clear(); }
+    // Clicks as a tap would: only when interactable and active in the hierarchy. False otherwise.
+    bool Click();
+
+private:
+    void Activate() override { Click(); }
+    std::vector<std::function<void()>> onClick_;
+};
+
+class Toggle final : public Selectable {
+public:
+    GameObject* checkmark = nullptr;  // shown while on
+
+    bool isOn() const { return isOn_; }
+    // Setting the value from code raises the changed handlers when it changes, as a tap does.
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on);
+    void AddListener(std::function<void(bool)> handler) { onChanged_.push_back(std::move(handler)); }
+
+private:
+    void Activate() override { SetIsOn(!isOn_); }
+    void OnCreate() override { SetIsOnWithoutNotify(isOn_); }
+    bool isOn_ = false;
+    std::vector<std::function<void(bool)>> onChanged_;
+};
+
+class Scrollbar final : public Selectable {
+public:
+    enum class Direction { BottomToTop, TopToBottom, LeftToRight };
+    Direction direction = Direction::BottomToTop;
+    float handleSize = 0.2f;  // fraction of the track
+
+    float value() const { return value_; }
+    void SetValue(float v);
+    void AddListener(std::function<void(float)> handler) { onChanged_.push_back(std::move(handler)); }
+
+    void PointerDown(glm::vec2 p) override;
+    void PointerDrag(glm::vec2 p) override;
+
+private:
+    void SetFromPoint(glm::vec2 p);
+    float value_ = 1.0f;
+    std::vector<std::function<void(float)>> onChanged_;
+};
+
+}  // namespace engine

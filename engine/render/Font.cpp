@@ -38,7 +38,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path, class Log& log) {
     font->data_.assign(std::istreambuf_iterator<char>(in), {});
     font->info_ = std::make_unique<Info>();
     const int offset = stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
-    if (font->data_.size() < 12 || offset < 0 || !stbtt_InitFont(&font->info_->font, font->data_.data(), offset)) {
+    if (font->data_.size() < 12 || offset < 0 ||
+        !stbtt_InitFont(&font->info_->font, font->data_.data(), offset)) {
         log.Write("Not a TrueType font: " + path);
         return nullptr;
     }
@@ -57,8 +58,8 @@ Font::Baked& Font::Bake(int pixelSize) {
         stbtt_pack_context pack;
         if (!stbtt_PackBegin(&pack, alpha.data(), side, side, 0, 1, nullptr)) break;
         stbtt_PackSetOversampling(&pack, 1, 1);
-        const bool fits = stbtt_PackFontRange(&pack, data_.data(), 0, static_cast<float>(pixelSize), kFirstChar,
-                                              kCharCount, baked->chars.data()) != 0;
+        const bool fits = stbtt_PackFontRange(&pack, data_.data(), 0, static_cast<float>(pixelSize),
+                                              kFirstChar, kCharCount, baked->chars.data()) != 0;
         stbtt_PackEnd(&pack);
         if (!fits && side < 4096) continue;
         auto tex = std::make_shared<Texture>();
@@ -81,7 +82,9 @@ Font::Baked& Font::Bake(int pixelSize) {
     return *baked_.emplace(pixelSize, std::move(baked)).first->second;
 }
 
-const TextureRef& Font::Atlas(int pixelSize) { return Bake(pixelSize).atlas; }
+const TextureRef& Font::Atlas(int pixelSize) {
+    return Bake(pixelSize).atlas;
+}
 
 float Font::LineHeight(int pixelSize) const {
     int ascent = 0, descent = 0, gap = 0;
@@ -103,8 +106,8 @@ std::vector<Font::Line> Font::Layout(std::string_view utf8, int pixelSize) {
         }
         if (c < kFirstChar || c >= kFirstChar + kCharCount) c = U'?';
         stbtt_aligned_quad q;
-        stbtt_GetPackedQuad(baked.chars.data(), baked.width, baked.height, static_cast<int>(c) - kFirstChar, &x, &y,
-                            &q, 0);
+        stbtt_GetPackedQuad(baked.chars.data(), baked.width, baked.height, static_cast<int>(c) - kFirstChar,
+                            &x, &y, &q, 0);
         if (q.x1 > q.x0 && q.y1 > q.y0)
             lines.back().glyphs.push_back({{q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0}, {q.s0, q.t0, q.s1, q.t1}});
     }

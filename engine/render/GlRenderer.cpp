@@ -152,14 +152,10 @@ struct UiVertex {
     glm::vec4 color;
 };
 
-glm::vec2 Rotate(glm::vec2 p, glm::vec2 pivot, float c, float s) {
-    const glm::vec2 d = p - pivot;
-    return pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
-}
-
 }  // namespace
 
 struct GlRenderer::Impl {
+    std::shared_ptr<void> context;  // first member: released after the GPU objects below
     class Log* log = nullptr;
     glm::ivec2 size{1280, 720};
     GLuint meshProgram = 0, uiProgram = 0;
@@ -169,7 +165,7 @@ struct GlRenderer::Impl {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::vector<UiPass> passes, overlays;
-    std::unique_ptr<Font> font;
+    std::unique_ptr<Font> font, boldFont;
     bool fontTried = false;
     Stats stats;
     UiBatch batch;
@@ -179,8 +175,8 @@ struct GlRenderer::Impl {
     std::int64_t frames = 0;
 
     struct MeshUniforms {
-        GLint mvp, model, normal, uvTransform, color, lit, lightDir, lightColor, ambient, cameraPos, fogColor, fog,
-            mainTex;
+        GLint mvp, model, normal, uvTransform, color, lit, lightDir, lightColor, ambient, cameraPos, fogColor,
+            fog, mainTex;
     } mu{};
 
     ~Impl() {
@@ -204,7 +200,8 @@ struct GlRenderer::Impl {
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width, tex.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width, tex.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     tex.rgba.data());
         glGenerateMipmap(GL_TEXTURE_2D);
         return id;
     }
@@ -239,15 +236,18 @@ struct GlRenderer::Impl {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
                      mesh->vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                      mesh->indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
         return &gpu;
     }
 
@@ -277,13 +277,18 @@ struct GlRenderer::Impl {
         if (!fontTried) {
             fontTried = true;
             font = Font::Load(AssetPath("fonts/DejaVuSans.ttf"), *log);
+            boldFont = Font::Load(AssetPath("fonts/DejaVuSans-Bold.ttf"), *log);
         }
         return font.get();
     }
+    Font* BoldFont() {
+        DefaultFont();
+        return boldFont ? boldFont.get() : font.get();
+    }
 
     void DrawCameras(Engine& engine);
-    void DrawCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers, const RenderSettings& settings,
-                    const Light* light);
+    void DrawCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
+                    const RenderSettings& settings, const Light* light);
     void DrawUi(Engine& engine);
     void UiQuadVertices(const UiQuad& quad, const ReferenceCanvas& canvas);
     void UiTextVertices(const UiText& text, const ReferenceCanvas& canvas);
@@ -314,7 +319,8 @@ void GlRenderer::Impl::DrawCameras(Engine& engine) {
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
     const glm::vec3 sky = settings ? settings->skyColor : kDefaults.skyColor;
-    glClearColor(cameras.empty() ? 0.0f : sky.r, cameras.empty() ? 0.0f : sky.g, cameras.empty() ? 0.0f : sky.b, 1.0f);
+    glClearColor(cameras.empty() ? 0.0f : sky.r, cameras.empty() ? 0.0f : sky.g,
+                 cameras.empty() ? 0.0f : sky.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* c : cameras) DrawCamera(*c, renderers, settings ? *settings : kDefaults, light);
@@ -342,8 +348,11 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const std::vector<MeshRe
                          camera.backgroundColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case Camera::Clear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case Camera::Clear::Nothing: break;
+        case Camera::Clear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case Camera::Clear::Nothing:
+            break;
     }
     glDisable(GL_SCISSOR_TEST);
 
@@ -430,8 +439,8 @@ void GlRenderer::Impl::UiFlush() {
     if (uiVertices.empty()) return;
     glBindTexture(GL_TEXTURE_2D, uiTexture);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)), uiVertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)),
+                 uiVertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices.size()));
     ++stats.drawCalls;
     stats.triangles += uiVertices.size() / 3;
@@ -463,12 +472,12 @@ void GlRenderer::Impl::UiQuadVertices(const UiQuad& quad, const ReferenceCanvas&
         }
         r.w -= cut;
     }
-    const float angle = glm::radians(quad.rotationDegrees);
-    const float c = std::cos(angle), s = std::sin(angle);
     auto emit = [&](glm::vec2 p) {
         const glm::vec2 t = (p - glm::vec2(quad.rect.x, quad.rect.y)) / glm::vec2(quad.rect.z, quad.rect.w);
-        const glm::vec2 texUv(quad.uv.x + (quad.uv.z - quad.uv.x) * t.x, quad.uv.y + (quad.uv.w - quad.uv.y) * t.y);
-        uiVertices.push_back({canvas.ToWindow(Rotate(p, quad.pivot, c, s)), texUv, quad.color});
+        const glm::vec2 texUv(quad.uv.x + (quad.uv.z - quad.uv.x) * t.x,
+                              quad.uv.y + (quad.uv.w - quad.uv.y) * t.y);
+        const glm::vec2 moved(quad.matrix * glm::vec3(p, 1.0f));
+        uiVertices.push_back({quad.screenPixels ? moved : canvas.ToWindow(moved), texUv, quad.color});
     };
     if (quad.fill != UiQuad::Fill::Radial360 || amount >= 1.0f) {
         const glm::vec2 a(r.x, r.y), b(r.x + r.z, r.y), cc(r.x + r.z, r.y + r.w), d(r.x, r.y + r.w);
@@ -502,7 +511,7 @@ void GlRenderer::Impl::UiQuadVertices(const UiQuad& quad, const ReferenceCanvas&
 }
 
 void GlRenderer::Impl::UiTextVertices(const UiText& text, const ReferenceCanvas& canvas) {
-    Font* f = text.font ? text.font : DefaultFont();
+    Font* f = text.font ? text.font : text.bold ? BoldFont() : DefaultFont();
     if (!f || text.text.empty() || text.color.a <= 0.0f) return;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * canvas.scale)));
     const std::vector<Font::Line> lines = f->Layout(text.text, pixelSize);
@@ -539,8 +548,10 @@ void GlRenderer::Impl::DrawUi(Engine& engine) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(uiProgram);
-    uiProjection = glm::ortho(0.0f, static_cast<float>(size.x), static_cast<float>(size.y), 0.0f, -1.0f, 1.0f);
-    glUniformMatrix4fv(glGetUniformLocation(uiProgram, "uProjection"), 1, GL_FALSE, glm::value_ptr(uiProjection));
+    uiProjection =
+        glm::ortho(0.0f, static_cast<float>(size.x), static_cast<float>(size.y), 0.0f, -1.0f, 1.0f);
+    glUniformMatrix4fv(glGetUniformLocation(uiProgram, "uProjection"), 1, GL_FALSE,
+                       glm::value_ptr(uiProjection));
     glUniform1i(glGetUniformLocation(uiProgram, "uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, clampSampler);
@@ -567,12 +578,12 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(class Log& log) {
     impl->uiProgram = Link(kUiVertex, kUiFragment, log);
     if (!impl->meshProgram || !impl->uiProgram) return nullptr;
     const GLuint p = impl->meshProgram;
-    impl->mu = {glGetUniformLocation(p, "uMvp"),         glGetUniformLocation(p, "uModel"),
+    impl->mu = {glGetUniformLocation(p, "uMvp"),          glGetUniformLocation(p, "uModel"),
                 glGetUniformLocation(p, "uNormalMatrix"), glGetUniformLocation(p, "uUvTransform"),
-                glGetUniformLocation(p, "uColor"),       glGetUniformLocation(p, "uLit"),
-                glGetUniformLocation(p, "uLightDir"),    glGetUniformLocation(p, "uLightColor"),
-                glGetUniformLocation(p, "uAmbient"),     glGetUniformLocation(p, "uCameraPos"),
-                glGetUniformLocation(p, "uFogColor"),    glGetUniformLocation(p, "uFog"),
+                glGetUniformLocation(p, "uColor"),        glGetUniformLocation(p, "uLit"),
+                glGetUniformLocation(p, "uLightDir"),     glGetUniformLocation(p, "uLightColor"),
+                glGetUniformLocation(p, "uAmbient"),      glGetUniformLocation(p, "uCameraPos"),
+                glGetUniformLocation(p, "uFogColor"),     glGetUniformLocation(p, "uFog"),
                 glGetUniformLocation(p, "uMainTex")};
     glGenSamplers(1, &impl->repeatSampler);
     glGenSamplers(1, &impl->clampSampler);
@@ -590,21 +601,39 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(class Log& log) {
     glBindVertexArray(impl->uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, impl->uiVbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
-void GlRenderer::SetDrawableSize(int width, int height) { impl_->size = {std::max(width, 1), std::max(height, 1)}; }
-glm::ivec2 GlRenderer::drawableSize() const { return impl_->size; }
-void GlRenderer::AddUiPass(UiPass pass) { impl_->passes.push_back(std::move(pass)); }
-void GlRenderer::AddOverlay(UiPass overlay) { impl_->overlays.push_back(std::move(overlay)); }
-Font* GlRenderer::defaultFont() { return impl_->DefaultFont(); }
-const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }
+void GlRenderer::KeepContext(std::shared_ptr<void> context) {
+    impl_->context = std::move(context);
+}
+void GlRenderer::SetDrawableSize(int width, int height) {
+    impl_->size = {std::max(width, 1), std::max(height, 1)};
+}
+glm::ivec2 GlRenderer::drawableSize() const {
+    return impl_->size;
+}
+void GlRenderer::AddUiPass(UiPass pass) {
+    impl_->passes.push_back(std::move(pass));
+}
+void GlRenderer::AddOverlay(UiPass overlay) {
+    impl_->overlays.push_back(std::move(overlay));
+}
+Font* GlRenderer::defaultFont() {
+    return impl_->DefaultFont();
+}
+const GlRenderer::Stats& GlRenderer::stats() const {
+    return impl_->stats;
+}
 
 void GlRenderer::DrawFrame(Engine& engine) {
     impl_->stats = {};

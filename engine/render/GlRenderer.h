@@ -32,6 +32,8 @@ public:
     static std::unique_ptr<GlRenderer> Create(class Log& log);
     ~GlRenderer() override;
 
+    // Keeps the OpenGL context alive until the renderer has freed its GPU objects.
+    void KeepContext(std::shared_ptr<void> context);
     void SetDrawableSize(int width, int height);
     glm::ivec2 drawableSize() const;
     ReferenceCanvas canvas() const { return ReferenceCanvas::Fit(drawableSize().x, drawableSize().y); }

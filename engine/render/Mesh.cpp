@@ -56,8 +56,9 @@ void AddCap(Mesh& mesh, float radius, float y, bool up, int segments) {
     mesh.vertices.push_back({{0, y, 0}, normal, {0.5f, 0.5f}});
     for (int s = 0; s <= segments; ++s) {
         const float a = kTau * static_cast<float>(s) / static_cast<float>(segments);
-        mesh.vertices.push_back(
-            {{radius * std::cos(a), y, radius * std::sin(a)}, normal, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
+        mesh.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)},
+                                 normal,
+                                 {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
     }
     for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
         const std::uint32_t a = center + 1 + s, b = a + 1;
@@ -74,8 +75,8 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform) {
     const auto base = static_cast<std::uint32_t>(vertices.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
     for (const Vertex& v : other.vertices)
-        vertices.push_back(
-            {glm::vec3(transform * glm::vec4(v.position, 1.0f)), glm::normalize(normalMatrix * v.normal), v.uv});
+        vertices.push_back({glm::vec3(transform * glm::vec4(v.position, 1.0f)),
+                            glm::normalize(normalMatrix * v.normal), v.uv});
     for (std::uint32_t i : other.indices) indices.push_back(base + i);
 }
 
@@ -118,8 +119,8 @@ Mesh Mesh::Capsule(float radius, float height, int segments, int rings) {
     std::vector<glm::vec3> normals;
     // Bottom pole to the equator, the straight part, then the top hemisphere.
     for (int i = 0; i <= rings; ++i) {
-        const float a = -std::numbers::pi_v<float> / 2 + std::numbers::pi_v<float> / 2 * static_cast<float>(i) /
-                                                             static_cast<float>(rings);
+        const float a = -std::numbers::pi_v<float> / 2 +
+                        std::numbers::pi_v<float> / 2 * static_cast<float>(i) / static_cast<float>(rings);
         profile.push_back({radius * std::cos(a), -half + radius * std::sin(a)});
         normals.push_back({std::cos(a), std::sin(a), 0});
     }
@@ -136,14 +137,16 @@ Mesh Mesh::Capsule(float radius, float height, int segments, int rings) {
 Mesh Mesh::Soldier() {
     Mesh mesh;
     mesh.name = "Soldier";
-    auto part = [&mesh](const Mesh& shape, glm::vec3 at) { mesh.Append(shape, glm::translate(glm::mat4(1.0f), at)); };
-    part(Box({0.22f, 0.8f, 0.24f}), {-0.13f, 0.4f, 0});          // legs
+    auto part = [&mesh](const Mesh& shape, glm::vec3 at) {
+        mesh.Append(shape, glm::translate(glm::mat4(1.0f), at));
+    };
+    part(Box({0.22f, 0.8f, 0.24f}), {-0.13f, 0.4f, 0});  // legs
     part(Box({0.22f, 0.8f, 0.24f}), {0.13f, 0.4f, 0});
-    part(Box({0.56f, 0.62f, 0.3f}), {0, 1.11f, 0});              // torso
-    part(Box({0.16f, 0.62f, 0.18f}), {-0.37f, 1.1f, 0});         // arms
+    part(Box({0.56f, 0.62f, 0.3f}), {0, 1.11f, 0});       // torso
+    part(Box({0.16f, 0.62f, 0.18f}), {-0.37f, 1.1f, 0});  // arms
     part(Box({0.16f, 0.62f, 0.18f}), {0.37f, 1.1f, 0});
-    part(Capsule(0.13f, 0.3f, 8, 2), {0, 1.58f, 0});             // head
-    part(Box({0.08f, 0.08f, 0.5f}), {0.37f, 0.85f, 0.25f});      // rifle
+    part(Capsule(0.13f, 0.3f, 8, 2), {0, 1.58f, 0});         // head
+    part(Box({0.08f, 0.08f, 0.5f}), {0.37f, 0.85f, 0.25f});  // rifle
     return mesh;
 }
 

@@ -39,6 +39,8 @@ struct Mesh {
 
 using MeshRef = std::shared_ptr<const Mesh>;
 
-inline MeshRef MakeMesh(Mesh mesh) { return std::make_shared<const Mesh>(std::move(mesh)); }
+inline MeshRef MakeMesh(Mesh mesh) {
+    return std::make_shared<const Mesh>(std::move(mesh));
+}
 
 }  // namespace engine

@@ -21,8 +21,10 @@ std::shared_ptr<Texture> Make(std::string name, int width, int height,
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const glm::vec4 c = glm::clamp(pixel(x, y), 0.0f, 1.0f);
-            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-            for (int k = 0; k < 4; ++k) tex->rgba[i + static_cast<size_t>(k)] = static_cast<std::uint8_t>(c[k] * 255.0f + 0.5f);
+            const size_t i =
+                (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+            for (int k = 0; k < 4; ++k)
+                tex->rgba[i + static_cast<size_t>(k)] = static_cast<std::uint8_t>(c[k] * 255.0f + 0.5f);
         }
     return tex;
 }
@@ -39,7 +41,8 @@ std::shared_ptr<Texture> LoadTexture(const std::string& path, class Log& log) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!pixels) {
-        log.Write("Cannot load texture " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
+        log.Write("Cannot load texture " + path + ": " +
+                  (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
         return nullptr;
     }
     auto tex = std::make_shared<Texture>();
@@ -57,12 +60,15 @@ bool WritePng(const std::string& path, int width, int height, const std::uint8_t
 
 std::shared_ptr<Texture> CheckerTexture(std::string name, int size, int cells, glm::vec4 a, glm::vec4 b) {
     const int cell = std::max(size / std::max(cells, 1), 1);
-    return Make(std::move(name), size, size, [&](int x, int y) { return ((x / cell + y / cell) % 2) ? b : a; });
+    return Make(std::move(name), size, size,
+                [&](int x, int y) { return ((x / cell + y / cell) % 2) ? b : a; });
 }
 
-std::shared_ptr<Texture> GradientTexture(std::string name, int width, int height, glm::vec4 top, glm::vec4 bottom) {
+std::shared_ptr<Texture> GradientTexture(std::string name, int width, int height, glm::vec4 top,
+                                         glm::vec4 bottom) {
     return Make(std::move(name), width, height, [&](int, int y) {
-        return glm::mix(top, bottom, height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.0f);
+        return glm::mix(top, bottom,
+                        height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.0f);
     });
 }
 
@@ -74,21 +80,25 @@ std::shared_ptr<Texture> DiscTexture(std::string name, int size, glm::vec4 color
     });
 }
 
-std::shared_ptr<Texture> NoiseTexture(std::string name, int size, glm::vec4 a, glm::vec4 b, std::uint32_t seed) {
+std::shared_ptr<Texture> NoiseTexture(std::string name, int size, glm::vec4 a, glm::vec4 b,
+                                      std::uint32_t seed) {
     const int cell = std::max(size / 16, 1);
     return Make(std::move(name), size, size, [&](int x, int y) {
         // Two octaves of smoothed lattice noise, wrapping so the texture tiles.
         float v = 0.0f, weight = 0.65f;
         for (int octave = 0, c = cell; octave < 2; ++octave, c = std::max(c / 4, 1), weight = 0.35f) {
             const int n = std::max(size / c, 1);
-            const float fx = static_cast<float>(x) / static_cast<float>(c), fy = static_cast<float>(y) / static_cast<float>(c);
+            const float fx = static_cast<float>(x) / static_cast<float>(c),
+                        fy = static_cast<float>(y) / static_cast<float>(c);
             const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
             const float tx = glm::smoothstep(0.0f, 1.0f, fx - static_cast<float>(x0));
             const float ty = glm::smoothstep(0.0f, 1.0f, fy - static_cast<float>(y0));
             auto at = [&](int i, int j) {
-                return Hash(static_cast<std::uint32_t>(i % n), static_cast<std::uint32_t>(j % n), seed + static_cast<std::uint32_t>(octave));
+                return Hash(static_cast<std::uint32_t>(i % n), static_cast<std::uint32_t>(j % n),
+                            seed + static_cast<std::uint32_t>(octave));
             };
-            v += weight * glm::mix(glm::mix(at(x0, y0), at(x0 + 1, y0), tx), glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx), ty);
+            v += weight * glm::mix(glm::mix(at(x0, y0), at(x0 + 1, y0), tx),
+                                   glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx), ty);
         }
         return glm::mix(a, b, v);
     });

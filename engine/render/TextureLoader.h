@@ -18,10 +18,12 @@ bool WritePng(const std::string& path, int width, int height, const std::uint8_t
 
 // Textures made in code.
 std::shared_ptr<Texture> CheckerTexture(std::string name, int size, int cells, glm::vec4 a, glm::vec4 b);
-std::shared_ptr<Texture> GradientTexture(std::string name, int width, int height, glm::vec4 top, glm::vec4 bottom);
+std::shared_ptr<Texture> GradientTexture(std::string name, int width, int height, glm::vec4 top,
+                                         glm::vec4 bottom);
 // A filled, anti-aliased disc on a transparent square (radar dots, round buttons).
 std::shared_ptr<Texture> DiscTexture(std::string name, int size, glm::vec4 color);
 // Value noise between two colours, the same for the same seed (ground, walls).
-std::shared_ptr<Texture> NoiseTexture(std::string name, int size, glm::vec4 a, glm::vec4 b, std::uint32_t seed);
+std::shared_ptr<Texture> NoiseTexture(std::string name, int size, glm::vec4 a, glm::vec4 b,
+                                      std::uint32_t seed);
 
 }  // namespace engine

@@ -1,0 +1,3 @@
+#include "game/frontend/LevelObjective.h"
+
+int LevelObjective::levelEnemies = 0;

@@ -1,0 +1,19 @@
+#include "kits/shooter/KitNpcDamage.h"
+
+#include "engine/core/GameObject.h"
+#include "kits/shooter/ShooterKit.h"
+
+namespace kit {
+
+void KitNpcDamage::ApplyDamage(float amount) {
+    if (hitPoints <= 0.0f) return;
+    hitPoints -= amount;
+    if (hitPoints > 0.0f) return;
+    hitPoints = 0.0f;
+    if (auto& rule = Rules().enemyKilled) rule(*this);
+    Die();
+}
+
+void KitNpcDamage::Die() { gameObject().SetTag("Dead"); }
+
+}  // namespace kit

@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/UiDrawing.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiEventSystem.h"
 
@@ -42,6 +43,13 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     ConsoleOverlay* console = runtime.console;
     runtime.renderer->AddOverlay([console](Engine& e, UiBatch& batch) { console->Draw(e, batch); });
     runtime.platform->AttachRenderer(runtime.renderer);
+    // The store commits at every frame's end; these cover leaving the game without another frame.
+    runtime.platform->AddFocusHandler([&engine](bool focused) {
+        if (auto* store = engine.Find<SettingsStore>(); store && !focused) store->Commit();
+    });
+    runtime.platform->AddQuitHandler([&engine] {
+        if (auto* store = engine.Find<SettingsStore>()) store->Commit();
+    });
     const glm::ivec2 size = runtime.platform->drawableSize();
     runtime.renderer->SetDrawableSize(size.x, size.y);
     return runtime;

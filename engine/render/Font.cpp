@@ -52,16 +52,28 @@ Font::Baked& Font::Bake(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 256);
     if (auto it = baked_.find(pixelSize); it != baked_.end()) return *it->second;
     auto baked = std::make_unique<Baked>();
-    // Grow the atlas until every glyph fits.
-    for (int side = 256;; side *= 2) {
+    // Grow the atlas until every glyph fits; packing is tried before any glyph is rasterised.
+    stbtt_pack_range range{};
+    range.font_size = static_cast<float>(pixelSize);
+    range.first_unicode_codepoint_in_range = kFirstChar;
+    range.num_chars = kCharCount;
+    range.chardata_for_range = baked->chars.data();
+    std::vector<stbrp_rect> rects(kCharCount);
+    for (int side = 128;; side *= 2) {
         std::vector<unsigned char> alpha(static_cast<size_t>(side) * static_cast<size_t>(side));
         stbtt_pack_context pack;
         if (!stbtt_PackBegin(&pack, alpha.data(), side, side, 0, 1, nullptr)) break;
         stbtt_PackSetOversampling(&pack, 1, 1);
-        const bool fits = stbtt_PackFontRange(&pack, data_.data(), 0, static_cast<float>(pixelSize),
-                                              kFirstChar, kCharCount, baked->chars.data()) != 0;
+        const int count = stbtt_PackFontRangesGatherRects(&pack, &info_->font, &range, 1, rects.data());
+        stbtt_PackFontRangesPackRects(&pack, rects.data(), count);
+        const bool fits = std::all_of(rects.begin(), rects.begin() + count,
+                                      [](const stbrp_rect& r) { return r.was_packed != 0; });
+        if (!fits && side < 4096) {
+            stbtt_PackEnd(&pack);
+            continue;
+        }
+        stbtt_PackFontRangesRenderIntoRects(&pack, &info_->font, &range, 1, rects.data());
         stbtt_PackEnd(&pack);
-        if (!fits && side < 4096) continue;
         auto tex = std::make_shared<Texture>();
         tex->name = "font atlas " + std::to_string(pixelSize);
         tex->width = tex->height = side;

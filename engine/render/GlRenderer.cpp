@@ -195,6 +195,8 @@ struct GlRenderer::Impl {
         glDeleteProgram(uiProgram);
     }
 
+    // Mip levels are made here rather than with glGenerateMipmap: on Mesa's software renderer the
+    // first glGenerateMipmap compiles a blit program and costs more than a whole start-up.
     GLuint Upload(const Texture& tex) {
         GLuint id = 0;
         glGenTextures(1, &id);
@@ -202,7 +204,31 @@ struct GlRenderer::Impl {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width, tex.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      tex.rgba.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        std::vector<std::uint8_t> level = tex.rgba, next;
+        int w = tex.width, h = tex.height;
+        for (GLint mip = 1; w > 1 || h > 1; ++mip) {
+            const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+            next.assign(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4, 0);
+            for (int y = 0; y < nh; ++y)
+                for (int x = 0; x < nw; ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        int sum = 0;
+                        for (int dy = 0; dy < 2; ++dy)
+                            for (int dx = 0; dx < 2; ++dx) {
+                                const int sx = std::min(x * 2 + dx, w - 1), sy = std::min(y * 2 + dy, h - 1);
+                                sum += level[(static_cast<size_t>(sy) * static_cast<size_t>(w) +
+                                              static_cast<size_t>(sx)) *
+                                                 4 +
+                                             static_cast<size_t>(c)];
+                            }
+                        next[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4 +
+                             static_cast<size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+                    }
+            glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+            level.swap(next);
+            w = nw;
+            h = nh;
+        }
         return id;
     }
 
@@ -591,7 +617,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(class Log& log) {
         const GLint wrap = s == impl->repeatSampler ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
         glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
-        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // The UI draws its textures near their own size; the world's need mip levels.
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER,
+                            s == impl->repeatSampler ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
     const Texture white{"white", 1, 1, {255, 255, 255, 255}};

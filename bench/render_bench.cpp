@@ -23,6 +23,7 @@ namespace {
 
 void SceneFrames(benchmark::State& state, const char* scene) {
     engine::Engine engine;
+    engine.log.SetEcho(true);
     engine.RegisterScene("box", testscenes::BuildLitBoxScene);
     engine.RegisterScene("heavy", testscenes::BuildHeavyScene);
     engine::WindowOptions options;
@@ -33,9 +34,11 @@ void SceneFrames(benchmark::State& state, const char* scene) {
         return;
     }
     engine.RunFixedFrames(3);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) engine.RunFrame(engine::kFixedFrameSeconds);
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // Wall-clock rate: a software renderer does much of its work on threads of its own.
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["fps"] = static_cast<double>(state.iterations()) / seconds;
     state.counters["triangles"] = static_cast<double>(runtime.renderer->stats().triangles);
     state.counters["drawCalls"] = runtime.renderer->stats().drawCalls;
     state.SetLabel(runtime.platform->videoDriver());

@@ -40,6 +40,27 @@ GameObject& AddWidget(Scene& scene, GameObject& parent, const std::string& name,
 
 void BuildLitBoxScene(Scene& scene) {
     AddCameraAndLight(scene, {0, 0, -5}, {0, 0, 0});
+    scene.Find("Main Camera")->GetComponent<Camera>()->cullingMask = ~layers::Mask(layers::Radar);
+
+    // A top-down radar view in the top right corner that shows only the "Radar" layer.
+    GameObject& radar = scene.CreateObject("RadarCamera");
+    auto& radarCam = radar.AddComponent<Camera>();
+    radarCam.orthographic = true;
+    radarCam.orthographicSize = 5.0f;
+    radarCam.depth = 1.0f;
+    radarCam.cullingMask = layers::Mask(layers::Radar);
+    radarCam.clearFlags = Camera::Clear::SolidColor;
+    radarCam.backgroundColor = {0, 0, 0, 1};
+    radarCam.rect = {0.75f, 0.6f, 0.22f, 0.35f};
+    radar.transform().localPosition = {0, 20, 0};
+    radar.transform().localRotation = EulerDegrees(90, 0, 0);
+    GameObject& marker = scene.CreateObject("RadarMarker");
+    marker.SetLayer(layers::Radar);
+    auto& markerRenderer = marker.AddComponent<MeshRenderer>();
+    markerRenderer.mesh = MakeMesh(Mesh::Box({6, 0.2f, 6}));
+    markerRenderer.sharedMaterial = MakeMaterial({1, 1, 0, 1});
+    markerRenderer.sharedMaterial->lit = false;
+    marker.transform().localPosition = {0, -1.5f, 0};
     GameObject& box = scene.CreateObject("Box");
     auto& r = box.AddComponent<MeshRenderer>();
     r.mesh = MakeMesh(Mesh::Box({2, 2, 2}));

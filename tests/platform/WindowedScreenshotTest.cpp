@@ -64,11 +64,14 @@ bool Red(const unsigned char* p) {
 bool White(const unsigned char* p) {
     return p[0] > 200 && p[1] > 200 && p[2] > 200;
 }
+bool Yellow(const unsigned char* p) {
+    return p[0] > 200 && p[1] > 200 && p[2] < 80;
+}
 bool Green(const unsigned char* p) {
     return p[1] > 200 && p[0] < 80 && p[2] < 120;
 }
 
-TEST(WindowedRun, ScreenshotShowsTheLitBoxTheTextAndTheHalfFilledImage) {
+TEST(WindowedRun, ScreenshotShowsTheLitBoxTheTextTheHalfFilledImageAndTheRadarView) {
     if (RunProgram({"xvfb-run", "-a", "true"}) != 0)
         GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
     const std::string shot =
@@ -92,6 +95,11 @@ TEST(WindowedRun, ScreenshotShowsTheLitBoxTheTextAndTheHalfFilledImage) {
     // The bar is filled halfway from the left.
     EXPECT_GT(Count(png, 30, 610, 180, 60, Green), 1500);
     EXPECT_EQ(Count(png, 230, 610, 180, 60, Green), 0);
+
+    // The "Radar" plate shows in the radar camera's corner and nowhere in the main view.
+    EXPECT_GT(Count(png, 960, 36, 281, 252, Yellow), 3000);
+    EXPECT_EQ(Count(png, 0, 300, 1280, 420, Yellow), 0);
+    EXPECT_EQ(Count(png, 0, 0, 940, 720, Yellow), 0);
 }
 
 }  // namespace

@@ -80,6 +80,11 @@ void BuildLitBoxScene(Scene& scene) {
     bar.type = Image::Type::Filled;
     bar.fillMethod = Image::FillMethod::Horizontal;
     bar.SetFillAmount(0.5f);
+    auto& dial = AddWidget(scene, canvas, "Dial", {1080, 520, 160, 160})
+                     .AddComponent<Image>(glm::vec4(0.1f, 1.0f, 0.2f, 1.0f));
+    dial.type = Image::Type::Filled;
+    dial.fillMethod = Image::FillMethod::Radial360;
+    dial.SetFillAmount(0.375f);
 }
 
 void BuildHeavyScene(Scene& scene) {

@@ -71,7 +71,7 @@ bool Green(const unsigned char* p) {
     return p[1] > 200 && p[0] < 80 && p[2] < 120;
 }
 
-TEST(WindowedRun, ScreenshotShowsTheLitBoxTheTextTheHalfFilledImageAndTheRadarView) {
+TEST(WindowedRun, ScreenshotShowsTheLitBoxTheTextTheFilledImagesAndTheRadarView) {
     if (RunProgram({"xvfb-run", "-a", "true"}) != 0)
         GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
     const std::string shot =
@@ -95,6 +95,11 @@ TEST(WindowedRun, ScreenshotShowsTheLitBoxTheTextTheHalfFilledImageAndTheRadarVi
     // The bar is filled halfway from the left.
     EXPECT_GT(Count(png, 30, 610, 180, 60, Green), 1500);
     EXPECT_EQ(Count(png, 230, 610, 180, 60, Green), 0);
+    // The dial is filled 3/8 of a turn clockwise from the bottom: the lower left quarter, nothing on the
+    // right.
+    EXPECT_GT(Count(png, 1085, 605, 70, 70, Green), 1000);
+    EXPECT_EQ(Count(png, 1165, 605, 70, 70, Green), 0);
+    EXPECT_EQ(Count(png, 1165, 525, 70, 70, Green), 0);
 
     // The "Radar" plate shows in the radar camera's corner and nowhere in the main view.
     EXPECT_GT(Count(png, 960, 36, 281, 252, Yellow), 3000);

@@ -74,6 +74,11 @@ struct ShopFixture : ::testing::Test {
         return &o;
     }
 
+    // A new player's store and a newly built menu.
+    void Fresh() {
+        prefs.DeleteAll();
+        engine.LoadSceneNow("Shop");
+    }
     void Open(int coins) {
         prefs.SetInt(keys::TotalCoins, coins);
         store->SetActive(true);
@@ -136,7 +141,7 @@ TEST_F(ShopFixture, BuyingAWeaponChargesRecordsItAndLeavesItUnequipped) {
     for (auto [weapon, balance, bought] :
          {Case{3, 3500, true}, {3, 3499, false}, {7, 20000, true}, {1, 999, false}, {1, -50, false}}) {
         SCOPED_TRACE(testing::Message() << "weapon " << weapon << " balance " << balance);
-        prefs.DeleteAll();
+        Fresh();
         Open(balance);
         shop->PurchaseWeapons(std::to_string(weapon));
         engine.RunFixedFrames(1);
@@ -166,7 +171,6 @@ TEST_F(ShopFixture, BuyingAWeaponChargesRecordsItAndLeavesItUnequipped) {
             EXPECT_EQ(Label(weapon), "Buy");
             EXPECT_TRUE(PriceShown(weapon));
         }
-        store->SetActive(false);
     }
 }
 
@@ -209,7 +213,7 @@ TEST_F(ShopFixture, ItemsSomeAgainAndAgainOthersOnceAVisit) {
     for (auto [item, key, perPurchase, repeatable] :
          {Case{0, "GrenadeEquip", 5, true}, {1, "HealthEquip", 2, false}, {2, "Health", 50, false}}) {
         SCOPED_TRACE(item);
-        prefs.DeleteAll();
+        Fresh();
         const int price = kHealthPrice[item];
         Open(10 * price);
         shop->PurchaseHealths(std::to_string(item));
@@ -229,14 +233,13 @@ TEST_F(ShopFixture, ItemsSomeAgainAndAgainOthersOnceAVisit) {
         Reopen();  // a new visit: buyable again
         shop->PurchaseHealths(std::to_string(item));
         EXPECT_EQ(Get(key), (times + 1) * perPurchase);
-        store->SetActive(false);
     }
 }
 
 TEST_F(ShopFixture, AnItemOnePastTheBalanceIsRefused) {
     for (int item = 0; item < 3; ++item) {
         SCOPED_TRACE(item);
-        prefs.DeleteAll();
+        Fresh();
         Open(kHealthPrice[item] - 1);
         shop->PurchaseHealths(std::to_string(item));
         EXPECT_EQ(Alert(), "Not Enough Cash!");
@@ -247,7 +250,6 @@ TEST_F(ShopFixture, AnItemOnePastTheBalanceIsRefused) {
         Seconds(1.1f);
         EXPECT_EQ(Alert(), "");
         EXPECT_EQ(OpenTab(), 3);
-        store->SetActive(false);
     }
 }
 

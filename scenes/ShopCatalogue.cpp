@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace shop {
+namespace scenes {
 
 namespace {
 
@@ -48,19 +48,19 @@ std::string Trimmed(float value) {
 
 }  // namespace
 
-std::string DamageLine(const Weapon& weapon) {
+std::string DamageLine(const ShopWeapon& weapon) {
     return "Damage " + std::to_string(weapon.damage);
 }
-std::string FireRateLine(const Weapon& weapon) {
+std::string FireRateLine(const ShopWeapon& weapon) {
     return "Fire rate " + Trimmed(weapon.fireRate) + "/s";
 }
-std::string MagazineLine(const Weapon& weapon) {
+std::string MagazineLine(const ShopWeapon& weapon) {
     return "Magazine " + std::to_string(weapon.magazine);
 }
 
 engine::TextureRef DrawWeapon(int index) {
-    const Weapon& w = kWeapons.at(static_cast<size_t>(index));
-    const bool sniper = w.tab == WeaponTab::Snipers;
+    const ShopWeapon& w = kShopWeapons.at(static_cast<size_t>(index));
+    const bool sniper = w.tab == RifleTab::Snipers;
     // Stronger weapons are longer and darker; each has its own accent colour.
     constexpr std::uint32_t accents[] = {0x6b8e23ff, 0x4682b4ff, 0xb22222ff, 0xdaa520ff,
                                          0x2e8b57ff, 0x8b4513ff, 0x483d8bff, 0xc0c0c0ff};
@@ -109,4 +109,4 @@ engine::TextureRef DrawItem(int index) {
     return p.Done();
 }
 
-}  // namespace shop
+}  // namespace scenes

@@ -12,7 +12,7 @@
 #include "game/shop/WeaponManager.h"
 #include "scenes/ShopCatalogue.h"
 
-namespace shop {
+namespace scenes {
 
 namespace {
 
@@ -80,7 +80,7 @@ Rect CardRect(int column, int columns) {
 }
 
 void WeaponCard(Builder& b, WeaponManager& m, GameObject& tab, int index, int column) {
-    const Weapon& w = kWeapons[static_cast<size_t>(index)];
+    const ShopWeapon& w = kShopWeapons[static_cast<size_t>(index)];
     auto& card = b.Panel("Weapon" + std::to_string(index), tab, CardRect(column, kPerTab), kCard);
     b.Picture(card, {20, 16, 240, 96}, DrawWeapon(index));
     b.Label("Name", card, {10, 122, 260, 36}, std::string(w.name), 26).bold = true;
@@ -99,7 +99,7 @@ void WeaponCard(Builder& b, WeaponManager& m, GameObject& tab, int index, int co
 }
 
 void ItemCard(Builder& b, WeaponManager& m, GameObject& tab, int index) {
-    const Item& item = kItems[static_cast<size_t>(index)];
+    const ShopItem& item = kShopItems[static_cast<size_t>(index)];
     auto& card = b.Panel("Item" + std::to_string(index), tab, CardRect(index, 3), kCard);
     b.Picture(card, {90, 16, 100, 100}, DrawItem(index));
     b.Label("Name", card, {10, 130, 260, 36}, std::string(item.name), 26).bold = true;
@@ -159,11 +159,11 @@ WeaponManager& BuildWeaponStorePanel(engine::Scene& scene, GameObject& canvas, G
         m.selectedMenu.push_back(
             &b.Node(std::string(name) + "Panel", content, {0, 0, 0, 0}, Anchor::Stretch));
     }
-    for (int i = 0; i < static_cast<int>(kWeapons.size()); ++i) {
-        auto& tab = *m.selectedMenu[static_cast<size_t>(kWeapons[static_cast<size_t>(i)].tab)];
+    for (int i = 0; i < static_cast<int>(kShopWeapons.size()); ++i) {
+        auto& tab = *m.selectedMenu[static_cast<size_t>(kShopWeapons[static_cast<size_t>(i)].tab)];
         WeaponCard(b, m, tab, i, i % kPerTab);
     }
-    for (int i = 0; i < static_cast<int>(kItems.size()); ++i) ItemCard(b, m, *m.selectedMenu[2], i);
+    for (int i = 0; i < static_cast<int>(kShopItems.size()); ++i) ItemCard(b, m, *m.selectedMenu[2], i);
     EarnCoinsText(b, *m.selectedMenu[3], 120, 1200);
 
     // The message sits just under the cards' buttons, where the eye is after a press.
@@ -194,4 +194,4 @@ WeaponManager& BuildWeaponStorePanel(engine::Scene& scene, GameObject& canvas, G
     return m;
 }
 
-}  // namespace shop
+}  // namespace scenes

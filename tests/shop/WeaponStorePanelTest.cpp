@@ -33,7 +33,7 @@ struct StorePanelFixture : ::testing::Test {
             menu = &s.CreateObject("MainMenu", &canvas);
             maps = &s.CreateObject("levelSelection", &canvas);
             maps->SetActive(false);
-            shop = &shop::BuildWeaponStorePanel(s, canvas, *menu, *maps);
+            shop = &scenes::BuildWeaponStorePanel(s, canvas, *menu, *maps);
         });
         engine.LoadSceneNow("Menu");
     }

@@ -125,16 +125,15 @@ void EarnCoinsText(Builder& b, GameObject& parent, float top, float width) {
 
 }  // namespace
 
-WeaponManager& BuildWeaponStorePanel(engine::Scene& scene, GameObject& canvas, GameObject& mainMenu,
-                                     GameObject& levelSelection) {
-    Builder b{scene};
+GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& wiring) {
+    Builder b{canvas.scene()};
     auto& store = b.Panel("WeaponStore", canvas, {0, 0, 0, 0}, kBackdrop, Anchor::Stretch);
     store.SetActive(false);
     auto& m = store.AddComponent<WeaponManager>();
-    m.mainMenu = &mainMenu;
-    m.levelSelection = &levelSelection;
+    m.mainMenu = wiring.mainMenu;
+    m.levelSelection = wiring.levelSelection;
     m.weaponSelection = &store;
-    m.btnSound = &store.AddComponent<engine::AudioSource>(engine::AudioClip::Tone("click", 1200, 0.04));
+    m.btnSound = wiring.btnSound;
 
     b.Label("Title", store, {0, 18, 1280, 50}, "Weapon Store", 40).bold = true;
     b.Button("Back", store, {20, 16, 140, 56}, "Back").AddListener([&m] { m.Btn_Controller("Back"); });
@@ -191,7 +190,7 @@ WeaponManager& BuildWeaponStorePanel(engine::Scene& scene, GameObject& canvas, G
     loading.SetActive(false);
     b.Label("Text", loading, {0, 330, 1280, 60}, "Loading...", 40);
     m.Loading = &loading;
-    return m;
+    return store;
 }
 
 }  // namespace scenes

@@ -1,17 +1,17 @@
 #pragma once
-
-namespace engine {
-class GameObject;
-class Scene;
-}  // namespace engine
-
-class WeaponManager;
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 
 namespace scenes {
 
-// Builds the weapon store under `canvas`: the panel "WeaponStore", hidden until the menu opens it,
-// with its WeaponManager wired. Its "Back" shows `mainMenu` again; "BtnNext" shows `levelSelection`.
-WeaponManager& BuildWeaponStorePanel(engine::Scene& scene, engine::GameObject& canvas,
-                                     engine::GameObject& mainMenu, engine::GameObject& levelSelection);
+// What the weapon store panel leads to.
+struct WeaponStoreWiring {
+    engine::GameObject* mainMenu = nullptr;        // "Back"
+    engine::GameObject* levelSelection = nullptr;  // "BtnNext": the map screen
+    engine::AudioSource* btnSound = nullptr;
+};
+
+// The panel "WeaponStore" of the menu scene, hidden until the menu opens it.
+engine::GameObject& BuildWeaponStorePanel(engine::GameObject& canvas, const WeaponStoreWiring& wiring);
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Canvas.h"
@@ -33,7 +34,10 @@ struct StorePanelFixture : ::testing::Test {
             menu = &s.CreateObject("MainMenu", &canvas);
             maps = &s.CreateObject("levelSelection", &canvas);
             maps->SetActive(false);
-            shop = &scenes::BuildWeaponStorePanel(s, canvas, *menu, *maps);
+            auto& click = canvas.AddComponent<AudioSource>(AudioClip::Tone("click", 1200, 0.04));
+            shop = scenes::BuildWeaponStorePanel(
+                       canvas, {.mainMenu = menu, .levelSelection = maps, .btnSound = &click})
+                       .GetComponent<WeaponManager>();
         });
         engine.LoadSceneNow("Menu");
     }

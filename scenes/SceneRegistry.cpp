@@ -1,10 +1,13 @@
 #include "scenes/SceneRegistry.h"
 
+#include "scenes/FrontendScenes.h"
+
 namespace scenes {
 
 void RegisterAll(engine::Engine& engine) {
-    // Each scene file adds its line here.
-    (void)engine;
+    engine.RegisterScene("Splash", BuildSplash);
+    engine.RegisterScene("Menu", BuildMenu);
+    engine.RegisterScene("LevelObjective", BuildLevelObjective);
 }
 
 }  // namespace scenes

@@ -5,12 +5,20 @@
 
 namespace engine {
 
-Component::~Component() { token_->alive = false; }
+Component::~Component() {
+    token_->alive = false;
+}
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Scene& Component::scene() const {
+    return owner_->scene();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -33,7 +41,7 @@ void Component::StartSequence(Sequence sequence) {
 
 void Component::StopAllSequences() {
     // A sequence may stop its own owner; it then runs on to its next wait and is dropped there.
-    for (auto& s : sequences_) s = Sequence();
+    for (auto& s : sequences_) s.Stop();
 }
 
 size_t Component::RunningSequences() const {

@@ -24,7 +24,14 @@ void WaitNextFrame::await_suspend(std::coroutine_handle<Sequence::promise_type> 
 void Sequence::Resume() {
     if (!handle_ || handle_.done()) return;
     handle_.promise().wait = {};
+    running_ = true;
     handle_.resume();
+    running_ = false;
+    if (stopRequested_) {
+        stopRequested_ = false;
+        Reset();
+        return;
+    }
     if (handle_.done() && handle_.promise().failed) {
         try {
             std::rethrow_exception(handle_.promise().failed);

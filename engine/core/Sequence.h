@@ -39,6 +39,14 @@ public:
         }
         return *this;
     }
+    // Ends the sequence. One that stops itself (by hiding its own object) runs on to its next wait
+    // and ends there, since its frame can't be freed while it runs.
+    void Stop() {
+        if (running_)
+            stopRequested_ = true;
+        else
+            Reset();
+    }
     Sequence(const Sequence&) = delete;
     Sequence& operator=(const Sequence&) = delete;
     ~Sequence() { Reset(); }
@@ -56,6 +64,8 @@ private:
         handle_ = {};
     }
     std::coroutine_handle<promise_type> handle_;
+    bool running_ = false;
+    bool stopRequested_ = false;
 };
 
 struct WaitSeconds {
@@ -71,7 +81,11 @@ struct WaitNextFrame {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds Wait(double seconds) { return WaitSeconds{seconds}; }
-inline WaitNextFrame NextFrame() { return {}; }
+inline WaitSeconds Wait(double seconds) {
+    return WaitSeconds{seconds};
+}
+inline WaitNextFrame NextFrame() {
+    return {};
+}
 
 }  // namespace engine

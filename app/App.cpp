@@ -6,10 +6,12 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/console/Console.h"
 #include "engine/console/ScenarioRunner.h"
+#include "engine/core/Device.h"
 #include "engine/input/Input.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/frontend/FrontendConsole.h"
 #include "scenes/SceneRegistry.h"
 
 namespace app {
@@ -33,7 +35,11 @@ std::unique_ptr<engine::Engine> CreateEngine(const Options& options) {
     if (ec) engine->log.Write("cannot make the data directory " + dir.string() + ": " + ec.message());
     engine->Add(engine::SettingsStore::Open(dir / engine::kStoreFileName, engine->log));
 
-    engine->Add(std::make_unique<engine::Console>(*engine));
+    auto& console = engine->Add(std::make_unique<engine::Console>(*engine));
+    // The game's own console values and commands.
+    RegisterFrontendConsole(console);
+    // Links and keep-awake are only remembered until the platform layer adds a real device.
+    engine->Add(std::make_unique<engine::Device>());
 
     // Headless runs repeat exactly unless a seed says otherwise; play differs from run to run.
     if (options.seed)

@@ -1,6 +1,8 @@
 #include "scenes/SceneRegistry.h"
 
+#include "game/mission/MissionSetup.h"
 #include "scenes/FrontendScenes.h"
+#include "scenes/MissionTestScene.h"
 
 namespace scenes {
 
@@ -9,6 +11,9 @@ void RegisterAll(engine::Engine& engine) {
     engine.RegisterScene(kBootScene, BuildSplash);
     engine.RegisterScene("Menu", BuildMenu);
     engine.RegisterScene("LevelObjective", BuildLevelObjective);
+    InstallMissionRules(engine);
+    engine.RegisterScene(kMissionTestScene,
+                         [](engine::Scene& s) { BuildMissionTestScene(s, kMissionTestEnemies); });
 }
 
 }  // namespace scenes

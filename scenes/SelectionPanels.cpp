@@ -148,10 +148,12 @@ LevelSelection_Script& BuildLevelScreen(engine::GameObject& canvas, engine::Audi
                                Anchor::TopLeft, colors::Text);
         auto* look = tab.gameObject().GetComponent<engine::Image>();
         look->sprite = script.sceneButtonSelect[0];
-        Label(tab.gameObject(), "Label", Capitalised(mapName), {0, 0, 0, 0}, Anchor::Stretch, 32).bold = true;
-        auto& lock = FullPanel(tab.gameObject(), "locked", {0.02f, 0.02f, 0.03f, 0.78f});
-        Label(lock, "Label", "LOCKED", {0, 0, 0, 0}, Anchor::Stretch, 26, engine::Text::Align::Center,
-              colors::MutedText);
+        Label(tab.gameObject(), "Label", Capitalised(mapName), {0, 10, kCellWidth, 44}, Anchor::Top, 32)
+            .bold = true;
+        // The overlay dims the tab and puts its notice under the map's name.
+        auto& lock = FullPanel(tab.gameObject(), "locked", {0.02f, 0.02f, 0.03f, 0.6f});
+        Label(lock, "Label", "LOCKED", {0, 4, kCellWidth, 24}, Anchor::Bottom, 20,
+              engine::Text::Align::Center, colors::Accent);
         PassName(tab, pass);
         script.scene.push_back(&tab);
         script.locked.push_back(&lock);

@@ -10,6 +10,8 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/ads/AdsConsole.h"
+#include "kits/adnet/AdNetwork.h"
 #include "scenes/SceneRegistry.h"
 
 namespace app {
@@ -17,7 +19,7 @@ namespace app {
 std::unique_ptr<engine::Engine> CreateEngine(const Options& options) {
     auto engine = std::make_unique<engine::Engine>();
     engine->Add(std::make_unique<engine::Input>());
-    engine->Add(std::make_unique<engine::UiEventSystem>());
+    auto& ui = engine->Add(std::make_unique<engine::UiEventSystem>());
     auto& screen = engine->Add(std::make_unique<engine::Screen>());
     if (!options.headless) {
         screen.width = options.width;
@@ -33,7 +35,12 @@ std::unique_ptr<engine::Engine> CreateEngine(const Options& options) {
     if (ec) engine->log.Write("cannot make the data directory " + dir.string() + ": " + ec.message());
     engine->Add(engine::SettingsStore::Open(dir / engine::kStoreFileName, engine->log));
 
-    engine->Add(std::make_unique<engine::Console>(*engine));
+    // The local ad network draws its own overlay; taps on it never reach the game's UI.
+    auto& ads = engine->Add(std::make_unique<adnet::AdNetwork>(*engine));
+    ui.AddOverlay([&ads](glm::vec2 point) { return ads.HandleTap(point.x, point.y); });
+
+    auto& console = engine->Add(std::make_unique<engine::Console>(*engine));
+    CorvaneGames::RegisterAdsConsole(console);
 
     // Headless runs repeat exactly unless a seed says otherwise; play differs from run to run.
     if (options.seed)

@@ -13,7 +13,7 @@ namespace app {
 
 // An engine with every subsystem the game runs on, in main-loop order: input, UI events, screen,
 // GUI draw list, audio (silent until a window brings sound), the settings store (in the data dir),
-// the console.
+// the local ad network, the console.
 std::unique_ptr<engine::Engine> CreateEngine(const Options& options);
 
 // The runtime the options ask for; none (and why) when it can't start.

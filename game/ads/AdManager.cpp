@@ -77,9 +77,10 @@ engine::Sequence AdManager::LoadAds() {
 }
 
 void AdManager::InitAdmob() {
-    adnet::AdNetwork::Current().Initialize([self = HandleAs<AdManager>()](const adnet::InitializationStatus& s) {
-        if (self) self->HandleInitializationComplete(s);
-    });
+    adnet::AdNetwork::Current().Initialize(
+        [self = HandleAs<AdManager>()](const adnet::InitializationStatus& s) {
+            if (self) self->HandleInitializationComplete(s);
+        });
 }
 
 void AdManager::HandleInitializationComplete(const adnet::InitializationStatus& status) {
@@ -99,10 +100,16 @@ void AdManager::AdsIntiialilzed() {
     RequestRewardBasedVideoAds();
 }
 
-void AdManager::RemoveAds() { engine::Prefs().SetInt(keys::RemoveAds, 1); }
-void AdManager::AllowAds() { engine::Prefs().SetInt(keys::RemoveAds, 0); }
+void AdManager::RemoveAds() {
+    engine::Prefs().SetInt(keys::RemoveAds, 1);
+}
+void AdManager::AllowAds() {
+    engine::Prefs().SetInt(keys::RemoveAds, 0);
+}
 
-bool AdManager::isAdsRemoved() { return engine::Prefs().GetInt(keys::RemoveAds) == 1; }
+bool AdManager::isAdsRemoved() {
+    return engine::Prefs().GetInt(keys::RemoveAds) == 1;
+}
 
 void AdManager::SetupBanners(BannerAdPosition bannerAdPosition) {
     const std::size_t n = arrayOfBannerID.size();

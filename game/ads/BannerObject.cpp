@@ -38,7 +38,9 @@ void BannerObject::HandleAdFailedToLoad(const adnet::AdError& error) {
     engine::Log("HandleFailedToReceiveAd event received with message: " + error.ToString());
 }
 
-void BannerObject::HandleAdOpened() { engine::Log("HandleAdOpened event received"); }
+void BannerObject::HandleAdOpened() {
+    engine::Log("HandleAdOpened event received");
+}
 
 void BannerObject::HandleAdClosed() {
     isBannerLoaded = false;

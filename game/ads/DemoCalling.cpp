@@ -5,9 +5,15 @@
 
 namespace CorvaneGames {
 
-void DemoCalling::ShowBanner() { AdManager::ShowBanner(BannerAdPosition::TOP); }
-void DemoCalling::HideBanner() { AdManager::HideBanner(); }
-void DemoCalling::ShowInterstitial() { AdManager::ShowInterstitial(); }
+void DemoCalling::ShowBanner() {
+    AdManager::ShowBanner(BannerAdPosition::TOP);
+}
+void DemoCalling::HideBanner() {
+    AdManager::HideBanner();
+}
+void DemoCalling::ShowInterstitial() {
+    AdManager::ShowInterstitial();
+}
 
 void DemoCalling::ShowRewardBasedVideo() {
     AdManager::ShowRewardBasedVideo([self = HandleAs<DemoCalling>()] {
@@ -15,6 +21,8 @@ void DemoCalling::ShowRewardBasedVideo() {
     });
 }
 
-void DemoCalling::CompletedMethod() { engine::Log("Rewarded Complete."); }
+void DemoCalling::CompletedMethod() {
+    engine::Log("Rewarded Complete.");
+}
 
 }  // namespace CorvaneGames

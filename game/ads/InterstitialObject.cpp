@@ -19,7 +19,9 @@ void InterstitialObject::RequestInterstitial() {
     interstitial->LoadAd(CreateAdRequest());
 }
 
-bool InterstitialObject::IsLoaded() const { return interstitial && interstitial->IsLoaded(); }
+bool InterstitialObject::IsLoaded() const {
+    return interstitial && interstitial->IsLoaded();
+}
 
 void InterstitialObject::Show() {
     if (IsLoaded()) interstitial->Show();
@@ -38,7 +40,9 @@ void InterstitialObject::HandleAdFailedToLoad(const adnet::AdError& error) {
     engine::Log("HandleFailedToReceiveAd event received with message: " + error.ToString());
 }
 
-void InterstitialObject::HandleAdOpened() { engine::Log("HandleAdOpened event received"); }
+void InterstitialObject::HandleAdOpened() {
+    engine::Log("HandleAdOpened event received");
+}
 
 void InterstitialObject::HandleAdClosed() {
     RequestInterstitial();

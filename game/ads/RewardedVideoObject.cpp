@@ -21,14 +21,18 @@ std::string AmountText(double amount) {
 void RewardedVideoObject::RequestRewardBasedVideo() {
     rewardBasedVideo = std::make_unique<adnet::RewardedAd>(advertisementID);
     rewardBasedVideo->OnAdLoaded += [this] { HandleRewardedAdLoaded(); };
-    rewardBasedVideo->OnAdFailedToLoad += [this](const adnet::AdError& e) { HandleRewardedAdFailedToLoad(e); };
-    rewardBasedVideo->OnAdFailedToShow += [this](const adnet::AdError& e) { HandleRewardedAdFailedToShow(e); };
+    rewardBasedVideo->OnAdFailedToLoad +=
+        [this](const adnet::AdError& e) { HandleRewardedAdFailedToLoad(e); };
+    rewardBasedVideo->OnAdFailedToShow +=
+        [this](const adnet::AdError& e) { HandleRewardedAdFailedToShow(e); };
     rewardBasedVideo->OnUserEarnedReward += [this](const adnet::Reward& r) { HandleUserEarnedReward(r); };
     rewardBasedVideo->OnAdClosed += [this] { HandleRewardedAdClosed(); };
     rewardBasedVideo->LoadAd(CreateAdRequest());
 }
 
-bool RewardedVideoObject::IsLoaded() const { return rewardBasedVideo && rewardBasedVideo->IsLoaded(); }
+bool RewardedVideoObject::IsLoaded() const {
+    return rewardBasedVideo && rewardBasedVideo->IsLoaded();
+}
 
 void RewardedVideoObject::Show(std::function<void()> _action) {
     if (!IsLoaded()) return;
@@ -53,7 +57,8 @@ void RewardedVideoObject::HandleRewardedAdFailedToShow(const adnet::AdError& err
 
 void RewardedVideoObject::HandleUserEarnedReward(const adnet::Reward& reward) {
     if (receivedAction) receivedAction();
-    engine::Log("HandleRewardedAdRewarded event received for " + AmountText(reward.amount) + " " + reward.type);
+    engine::Log("HandleRewardedAdRewarded event received for " + AmountText(reward.amount) + " " +
+                reward.type);
 }
 
 void RewardedVideoObject::HandleRewardedAdClosed() {

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class Console;
+}
+
+namespace CorvaneGames {
+
+// The ad network's knobs and the player's hand on the ad on screen (adnet fill/latency/script/close/
+// earn), and the values adnet.showing and ads.banners/interstitials/rewarded/rewardedInterstitials.
+void RegisterAdsConsole(engine::Console& console);
+
+}  // namespace CorvaneGames

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "scenes/AdManagerObject.h"
 
 namespace scenes {
 
@@ -10,6 +11,7 @@ void BuildSplash(engine::Scene& scene) {
     canvas.AddComponent<engine::Canvas>();
     canvas.AddComponent<engine::RectTransform>(engine::Rect{0, 0, 1280, 720});
     canvas.AddComponent<engine::GraphicRaycaster>();
+    AddAdManager(scene);
 }
 
 }  // namespace scenes

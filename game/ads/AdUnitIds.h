@@ -1,14 +1,8 @@
 #pragma once
-#include <string>
-#include <vector>
 
-namespace CorvaneGames {
-
-class AdManager;
-
-// The build's ad configuration on the local network: one ad-unit id per format, the same in every
-// scene that carries the manager's object.
-namespace adunits {
+// The build's ad configuration on the local network: one ad-unit id per format. The manager's object
+// carries them as settings, the same in every scene that has one.
+namespace CorvaneGames::adunits {
 
 inline constexpr const char* AppId = "hdn-app-4f2a91";
 inline constexpr const char* Banner = "hdn-app-4f2a91/banner/0001";
@@ -17,9 +11,4 @@ inline constexpr const char* RewardedVideo = "hdn-app-4f2a91/rewarded/0001";
 // The one id every rewarded-interstitial slot loads with, whatever id the manager gave it.
 inline constexpr const char* RewardedInterstitial = "hdn-app-4f2a91/rewarded-interstitial/0001";
 
-}  // namespace adunits
-
-// Fills a manager's settings with the build's ids (before its object is created).
-void ApplyBuildAdSettings(AdManager& manager);
-
-}  // namespace CorvaneGames
+}  // namespace CorvaneGames::adunits

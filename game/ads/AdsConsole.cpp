@@ -67,6 +67,13 @@ void RegisterAdsConsole(Console& console) {
 
     console.RegisterValue("adnet.showing",
                           [network] { return engine::ConsoleValue{network().IsCoveringScreen()}; });
+    // The reward flags of the live manager; 0 while there is none.
+    const auto flag = [](bool AdManager::*field) {
+        return [field] { return engine::ConsoleValue{AdManager::instance && (*AdManager::instance).*field}; };
+    };
+    console.RegisterValue("adRewardCoins", flag(&AdManager::adRewardCoins));
+    console.RegisterValue("adRewardHealth", flag(&AdManager::adRewardHealth));
+    console.RegisterValue("adRewardTime", flag(&AdManager::adRewardTime));
     console.RegisterValue("ads.banners", [] {
         return engine::ConsoleValue{static_cast<double>(AdManager::arrayOfBanners.size())};
     });

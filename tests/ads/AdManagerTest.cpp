@@ -3,6 +3,7 @@
 #include "game/ads/AdManager.h"
 #include "game/ads/DemoCalling.h"
 #include "game/ads/GameController.h"
+#include "game/mission/MyGame_Script.h"
 #include "game/progress/Keys.h"
 #include "tests/ads/AdsFixture.h"
 
@@ -270,4 +271,46 @@ TEST(AdDiagnostics, GameControllerMarksTheLogAndDemoCallingReportsItsReward) {
     f.network.EarnShownReward();
     f.Frames(1);
     EXPECT_EQ(f.Count("Rewarded Complete."), 1);
+}
+
+TEST(AdManager, AShownVideoGrantsTheFirstFlaggedRewardAtOnce) {
+    struct Case {
+        bool coins, health, time;
+        const char* granted;  // the handler's log line, or none
+    };
+    for (auto [coins, health, time, granted] : {Case{true, true, false, "adRewardDoubleCoins"},
+                                                {false, true, true, "adRewardedHealth"},
+                                                {true, false, true, "adRewardDoubleCoins"},
+                                                {false, false, true, "adRewardedTime"},
+                                                {false, false, false, nullptr}}) {
+        ManagerFixture f;
+        MyGame_Script::ResetClassWideState();
+        f.Boot({{}, {}, {kRewardedA}, {}});
+        f.engine.activeScene().CreateObject("GameManager").AddComponent<MyGame_Script>();
+        auto& ads = *AdManager::instance;
+        ads.adRewardCoins = coins;
+        ads.adRewardHealth = health;
+        ads.adRewardTime = time;
+        f.engine.log.Clear();
+        AdManager::ShowRewardBasedVideo();  // granted before the SDK has even put the video up
+        const Lines rewards{"adRewardDoubleCoins", "adRewardedHealth", "adRewardedTime"};
+        Lines seen;
+        for (const auto& line : f.Written())
+            if (std::find(rewards.begin(), rewards.end(), line) != rewards.end()) seen.push_back(line);
+        EXPECT_EQ(seen, granted ? Lines{granted} : Lines{}) << coins << health << time;
+        f.Frames(1);
+        EXPECT_EQ(f.network.showing(), "rewarded");
+        MyGame_Script::ResetClassWideState();
+    }
+}
+
+TEST(AdManager, AVideoShownOutsideAMissionGrantsNothing) {
+    ManagerFixture f;
+    f.Boot({{}, {}, {kRewardedA}, {}});
+    AdManager::instance->adRewardTime = true;
+    AdManager::ShowRewardBasedVideo();
+    f.Frames(1);
+    EXPECT_EQ(f.network.showing(), "rewarded");
+    EXPECT_EQ(f.Count("adRewardedTime"), 0);
+    EXPECT_TRUE(AdManager::instance->adRewardTime);
 }

@@ -16,6 +16,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/ads/AdsConsole.h"
 #include "game/frontend/FrontendConsole.h"
 #include "kits/adnet/AdNetwork.h"
 #include "scenes/SceneRegistry.h"
@@ -51,15 +52,20 @@ std::unique_ptr<engine::Engine> CreateEngine(const Options& options) {
 
 void AddGameSubsystems(engine::Engine& engine, const Options& options) {
     Ensure<engine::Input>(engine);
-    Ensure<engine::UiEventSystem>(engine);
+    auto& ui = Ensure<engine::UiEventSystem>(engine);
     Ensure<engine::Screen>(engine);
     Ensure<engine::GuiDrawList>(engine);
     Ensure<engine::AudioSystem>(engine);
     AddStore(engine, options);
     Ensure<engine::PhysicsWorld>(engine);
     Ensure<engine::NavigationSystem>(engine);
-    Ensure<adnet::AdNetwork>(engine, engine);
+    if (!engine.Find<adnet::AdNetwork>()) {
+        auto& ads = engine.Add(std::make_unique<adnet::AdNetwork>(engine));
+        // Taps on the ad network's own overlay never reach the game's UI.
+        ui.AddOverlay([&ads](glm::vec2 point) { return ads.HandleTap(point.x, point.y); });
+    }
     auto& console = Ensure<engine::Console>(engine, engine);
+    CorvaneGames::RegisterAdsConsole(console);
     // The game's own console values.
     RegisterFrontendConsole(console);
     // Headless runs only remember the links and keep-awake requests; a window opens and keeps awake for real.

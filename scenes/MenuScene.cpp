@@ -1,6 +1,7 @@
 #include "game/frontend/MainMenu_Script.h"
 #include "game/frontend/SliderController.h"
 #include "game/progress/SoundController.h"
+#include "scenes/AdManagerObject.h"
 #include "scenes/FrontendScenes.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/Sounds.h"
@@ -165,6 +166,8 @@ void BuildMenu(engine::Scene& scene) {
     slider.gos_VideoNotAvaiable = menu.gos_VideoNotAvaiable;
 
     FadeCover(canvas);
+    // The live manager comes from the splash; this one only hands over the build's ids and goes.
+    AddAdManager(scene);
 }
 
 }  // namespace scenes

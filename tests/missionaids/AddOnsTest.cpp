@@ -1,9 +1,13 @@
+#include <algorithm>
+#include <set>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "game/mission/AlertDisable.h"
@@ -14,6 +18,7 @@
 #include "game/mission/GameOverDogMovemet.h"
 #include "game/mission/GraphicIgnoreRaycast.h"
 #include "game/mission/MissionVoices.h"
+#include "game/mission/NPCTexture.h"
 #include "kits/shooter/KitNpc.h"
 #include "kits/shooter/KitWeapon.h"
 #include "tests/missionaids/AidsFixture.h"
@@ -306,4 +311,39 @@ TEST_F(AddOns, ScrollArrowsFollowTheScrollBands) {
         EXPECT_EQ(up->activeSelf(), upShown) << value;
         EXPECT_EQ(down->activeSelf(), downShown) << value;
     }
+}
+
+TEST_F(AddOns, EveryBodyGetsItsOwnRandomSkin) {
+    std::vector<engine::TextureRef> skins = {engine::Texture::Solid("desert", 4, 4, 0xc2b280ffu),
+                                             engine::Texture::Solid("urban", 4, 4, 0x555555ffu),
+                                             engine::Texture::Solid("woods", 4, 4, 0x2e4d2effu)};
+    auto shared = engine::MakeMaterial(glm::vec4(1), engine::Texture::Solid("plain", 4, 4, 0xffffffffu));
+    std::vector<engine::MeshRenderer*> bodies;
+    engine::MeshRenderer* bare = nullptr;
+    Build([&](engine::Scene& s) {
+        for (int i = 0; i < 12; ++i) {
+            auto& body = s.CreateObject("EnemyBody");
+            auto& r = body.AddComponent<engine::MeshRenderer>();
+            r.sharedMaterial = shared;
+            bodies.push_back(&r);
+            body.AddComponent<NPCTexture>().enemyTexture = skins;
+        }
+        auto& body = s.CreateObject("Hostage");
+        bare = &body.AddComponent<engine::MeshRenderer>();
+        bare->sharedMaterial = shared;
+        body.AddComponent<NPCTexture>();
+    });
+    Frames(1);
+    std::set<const engine::Texture*> used;
+    for (auto* r : bodies) {
+        ASSERT_NE(r->sharedMaterial, shared);  // its own copy
+        const auto skin = r->sharedMaterial->GetTexture("_MainTex");
+        EXPECT_NE(std::find(skins.begin(), skins.end(), skin), skins.end());
+        used.insert(skin.get());
+    }
+    EXPECT_GT(used.size(), 1u);
+    EXPECT_EQ(shared->GetTexture("_MainTex")->name, "plain");
+    // An empty list logs index 0 and leaves the material alone.
+    EXPECT_EQ(bare->sharedMaterial, shared);
+    EXPECT_TRUE(engine.log.Contains("Texture 0"));
 }

@@ -11,13 +11,17 @@
 
 namespace app {
 
-// An engine with every subsystem the game runs on, in main-loop order: input, UI events, screen,
-// GUI draw list, audio (silent until a window brings sound), the settings store (in the data dir),
-// the console.
+// A headless engine with every subsystem the game runs on (see AddGameSubsystems).
 std::unique_ptr<engine::Engine> CreateEngine(const Options& options);
 
-// The runtime the options ask for; none (and why) when it can't start.
-std::unique_ptr<Runtime> CreateRuntime(const Options& options, std::string& error);
+// Adds, in main-loop order and keeping any the engine already has: input, UI events, screen, GUI
+// draw list, audio (silent until a window brings sound), the settings store (in the data dir),
+// physics, navigation, the ad network, the console.
+void AddGameSubsystems(engine::Engine& engine, const Options& options);
+
+// The runtime the options ask for; a windowed one opens the window and adds its parts to the engine
+// first, so events reach the frame they happen in. None (and why) when it can't start.
+std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error);
 
 // The whole program: options, engine, scenes, boot scene, then a scenario or play.
 // `registerExtraScenes` lets test programs add their own scenes to the game's.

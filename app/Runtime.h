@@ -23,4 +23,13 @@ public:
     int Play(engine::Engine& engine, std::optional<int> frames) override;
 };
 
+// A window: events and drawing every frame; play runs on the real clock, scenario files in fixed
+// 1/60 s steps with every frame drawn.
+class WindowedAppRuntime final : public Runtime {
+public:
+    void StepFrame(engine::Engine& engine) override;
+    engine::CommandResult Screenshot(engine::Engine& engine, const std::filesystem::path& file) override;
+    int Play(engine::Engine& engine, std::optional<int> frames) override;
+};
+
 }  // namespace app

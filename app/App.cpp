@@ -13,12 +13,14 @@
 #include "engine/platform/OpenLink.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowedRuntime.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/ads/AdsConsole.h"
 #include "game/frontend/FrontendConsole.h"
 #include "kits/adnet/AdNetwork.h"
+#include "kits/adnet/AdOverlayDrawing.h"
 #include "scenes/SceneRegistry.h"
 
 namespace app {
@@ -37,6 +39,12 @@ private:
     class engine::Log& log_;
 };
 
+// The house ads advertise the game itself.
+adnet::AdCreative HouseAdCreative() {
+    return {"Huntdown", "New maps every season.\nHunt them all down before the clock runs out!",
+            "Huntdown - New maps every season"};
+}
+
 template <typename T, typename... Args>
 T& Ensure(engine::Engine& engine, Args&&... args) {
     if (T* found = engine.Find<T>()) return *found;
@@ -51,7 +59,7 @@ std::unique_ptr<engine::Engine> CreateEngine(const Options& options) {
 }
 
 void AddGameSubsystems(engine::Engine& engine, const Options& options) {
-    Ensure<engine::Input>(engine);
+    auto& input = Ensure<engine::Input>(engine);
     auto& ui = Ensure<engine::UiEventSystem>(engine);
     Ensure<engine::Screen>(engine);
     Ensure<engine::GuiDrawList>(engine);
@@ -63,6 +71,9 @@ void AddGameSubsystems(engine::Engine& engine, const Options& options) {
         auto& ads = engine.Add(std::make_unique<adnet::AdNetwork>(engine));
         // Taps on the ad network's own overlay never reach the game's UI.
         ui.AddOverlay([&ads](glm::vec2 point) { return ads.HandleTap(point.x, point.y); });
+        // Nothing else reaches the game while an ad covers the screen.
+        input.BlockWhile([&ads] { return ads.IsCoveringScreen(); });
+        ads.SetCreative(HouseAdCreative());
     }
     auto& console = Ensure<engine::Console>(engine, engine);
     CorvaneGames::RegisterAdsConsole(console);
@@ -106,6 +117,8 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
         error = "the window could not be opened (see the log above)";
         return nullptr;
     }
+    // Under the console, over everything else.
+    adnet::InstallAdOverlay(*parts.renderer);
     return std::make_unique<WindowedAppRuntime>();
 }
 

@@ -213,6 +213,8 @@ void Input::Publish() {
         MarkHeld(hiddenKeys_, raw_.held_, raw_.down_);
         MarkHeld(hiddenMouse_, raw_.mouseHeld_, raw_.mouseDown_);
         MarkHeld(hiddenPad_, raw_.padHeld_, raw_.padDown_);
+        for (size_t i = 0; i < hiddenAxes_.size(); ++i)
+            hiddenAxes_[i] = hiddenAxes_[i] || raw_.axes_[i] != 0.0f;
         for (const Touch& t : raw_.touches_)
             if (std::find(hiddenFingers_.begin(), hiddenFingers_.end(), t.fingerId) == hiddenFingers_.end())
                 hiddenFingers_.push_back(t.fingerId);
@@ -224,6 +226,10 @@ void Input::Publish() {
     HidePresses(hiddenKeys_, shown.held_, shown.down_, &shown.up_);
     HidePresses(hiddenMouse_, shown.mouseHeld_, shown.mouseDown_, &shown.mouseUp_);
     HidePresses(hiddenPad_, shown.padHeld_, shown.padDown_, nullptr);
+    for (size_t i = 0; i < hiddenAxes_.size(); ++i) {
+        if (raw_.axes_[i] == 0.0f) hiddenAxes_[i] = false;
+        if (hiddenAxes_[i]) shown.axes_[i] = 0.0f;
+    }
     std::erase_if(shown.touches_, [&](const Touch& t) {
         return std::find(hiddenFingers_.begin(), hiddenFingers_.end(), t.fingerId) != hiddenFingers_.end();
     });

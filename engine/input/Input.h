@@ -143,6 +143,7 @@ private:
     std::array<bool, static_cast<size_t>(Key::Count)> hiddenKeys_{};
     std::array<bool, static_cast<size_t>(MouseButton::Count)> hiddenMouse_{};
     std::array<bool, static_cast<size_t>(GamepadButton::Count)> hiddenPad_{};
+    std::array<bool, static_cast<size_t>(GamepadAxis::Count)> hiddenAxes_{};  // until the stick is centred
     std::vector<int> hiddenFingers_;
 };
 

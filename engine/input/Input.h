@@ -100,8 +100,8 @@ public:
     void QueueGamepadButton(GamepadButton button, bool down);
 
     // Asked at the start of every frame: while it holds, the game reads no input at all (something
-    // covers the screen). Events still arrive, so the state is right when it lifts; keys, buttons and
-    // touches that began under the block stay hidden until they are released.
+    // covers the screen). Events still arrive, so the state is right when it lifts; keys, buttons,
+    // touches and sticks held under the block stay hidden until they are released.
     void BlockWhile(std::function<bool()> blocked) { blocker_ = std::move(blocked); }
     bool blocked() const { return blocked_; }
     // This frame's input for the parts that work over whatever blocks the game (the overlays' tap

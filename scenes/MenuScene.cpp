@@ -136,8 +136,6 @@ void BuildMenu(engine::Scene& scene) {
     auto& menuObj = menu.gameObject();
     PlayerSelection_Script& mapScreen = BuildMapScreen(canvas, btnSound);
     LevelSelection_Script& levelScreen = BuildLevelScreen(canvas, btnSound);
-    menu.WeaponStore = &BuildWeaponStorePanel(
-        canvas, {.mainMenu = &menuObj, .levelSelection = &mapScreen.gameObject(), .btnSound = &btnSound});
 
     auto& sliderObject = scene.CreateObject("SliderController", &canvas);
     auto& slider = sliderObject.AddComponent<SliderController>();
@@ -148,6 +146,10 @@ void BuildMenu(engine::Scene& scene) {
 
     // The coin balance stays in view on every panel: the menu, the slider and the level screen share it.
     engine::Text& coins = BuildCoinBar(canvas);
+    menu.WeaponStore = &BuildWeaponStorePanel(canvas, {.mainMenu = &menuObj,
+                                                       .levelSelection = &mapScreen.gameObject(),
+                                                       .btnSound = &btnSound,
+                                                       .coinLabel = &coins});
     menu.TotalCoins = &coins;
     slider.totalScore = &coins;
     levelScreen.TotalCoins = &coins;

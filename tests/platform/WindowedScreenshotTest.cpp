@@ -22,7 +22,14 @@ int RunProgram(std::vector<std::string> args) {
     argv.push_back(nullptr);
     std::vector<char*> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0) env.push_back(*e);
+        if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
+            env.push_back(*e);
+    // Mesa's software driver and D-Bus keep allocations past exit (from libraries already unloaded, so
+    // no suppression can name them); leak checks of our own code run in the headless tests.
+    std::string asan = "ASAN_OPTIONS=";
+    if (const char* given = std::getenv("ASAN_OPTIONS")) asan += std::string(given) + ":";
+    asan += "detect_leaks=0";
+    env.push_back(asan.data());
     env.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), env.data()) != 0) return -1;

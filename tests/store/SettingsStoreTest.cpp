@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <climits>
+
+#include "engine/store/SettingsStore.h"
+#include "tests/store/StoreTestDir.h"
+
+using namespace engine;
+using engine::testing::ReadCommitted;
+using engine::testing::StoreLog;
+using engine::testing::StoreTestDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct KeyCase {
+    std::string key;
+    int value;
+};
+
+std::vector<KeyCase> OddKeys() {
+    return {
+        {"TotalCoins", INT_MAX},
+        {"totalcoins", INT_MIN},  // keys are case-sensitive
+        {"", -1},
+        {"it's a \"quoted\" key'); DROP TABLE settings; --", 7},
+        {std::string(10000, 'k'), 123456789},
+        {"Ünïcødé 🎯 ключ", -42},
+        {"\xff\xfe not utf-8 \x80", 3},
+        {" spaced\tand\nnew lines ", 0},
+        {"Only_de_city_level_14", 1},
+    };
+}
+
+TEST(SettingsStore, OddKeysAndExtremeValuesSurviveReopening) {
+    StoreTestDir dir;
+    fs::path file = dir.path() / "nested" / "deeper" / kStoreFileName;
+    StoreLog log;
+    {
+        auto store = SettingsStore::Open(file, log);
+        for (const auto& [key, value] : OddKeys()) {
+            store->SetInt(key, value);
+            EXPECT_EQ(store->GetInt(key), value) << "visible at once: " << key;
+        }
+        store->Commit();
+        store->SetInt("set after the last commit", 9);  // the destructor commits it
+    }
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    auto store = SettingsStore::Open(file, log);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(store->file(), file);
+    for (const auto& [key, value] : OddKeys()) {
+        EXPECT_TRUE(store->HasKey(key)) << key;
+        EXPECT_EQ(store->GetInt(key), value) << key;
+    }
+    EXPECT_EQ(store->GetInt("set after the last commit"), 9);
+    EXPECT_EQ(store->Entries().size(), OddKeys().size() + 1);
+    EXPECT_FALSE(store->HasKey("never written"));
+    EXPECT_EQ(store->GetInt("never written"), 0);
+    EXPECT_EQ(store->GetInt("TotalCoin"), 0);
+}
+
+TEST(SettingsStore, EntriesAreSortedByKey) {
+    auto store = SettingsStore::InMemory();
+    store->SetInt("b", 2);
+    store->SetInt("a", 1);
+    store->SetInt("B", 3);
+    store->SetInt("b", 4);
+    using Entries = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(store->Entries(), (Entries{{"B", 3}, {"a", 1}, {"b", 4}}));
+}
+
+TEST(SettingsStore, DeleteAllAndLaterSetsOfTheFrameLandInOrder) {
+    StoreTestDir dir;
+    StoreLog log;
+    {
+        auto store = SettingsStore::Open(dir.file(), log);
+        store->SetInt("TotalCoins", 500);
+        store->SetInt("Instr", 1);
+        store->Commit();
+
+        store->SetInt("music", 1);  // erased with the rest in the same frame
+        store->DeleteAll();
+        EXPECT_FALSE(store->HasKey("TotalCoins"));
+        EXPECT_EQ(store->GetInt("Instr"), 0);
+        store->SetInt("TotalCoins", 500);  // same value as before the erase: must still be written
+        store->SetInt("FirstTimeCoins", 1);
+        store->Commit();
+    }
+    auto store = SettingsStore::Open(dir.file(), log);
+    using Entries = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(store->Entries(), (Entries{{"FirstTimeCoins", 1}, {"TotalCoins", 500}}));
+
+    store->DeleteAll();
+    store.reset();
+    EXPECT_TRUE(SettingsStore::Open(dir.file(), log)->Entries().empty());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(SettingsStore, WritesReachTheFileAtTheEndOfTheFrame) {
+    StoreTestDir dir;
+    Engine engine;
+    engine.Add(SettingsStore::Open(dir.file(), engine.log));
+    Prefs().SetInt("SelectLevel", 3);
+    EXPECT_EQ(Prefs().GetInt("SelectLevel"), 3);
+    EXPECT_EQ(ReadCommitted(dir.file(), "SelectLevel"), std::nullopt);
+    engine.RunFrame(kFixedFrameSeconds);
+    EXPECT_EQ(ReadCommitted(dir.file(), "SelectLevel"), 3);
+}
+
+TEST(SettingsStore, AFrameThatChangesNothingWritesNothing) {
+    StoreTestDir dir;
+    StoreLog log;
+    auto store = SettingsStore::Open(dir.file(), log);
+    store->SetInt("isWeapon0Purchased", 1);
+    store->Commit();
+    fs::path wal = dir.file();
+    wal += "-wal";
+    const auto walSize = fs::file_size(wal);
+
+    store->Commit();
+    store->SetInt("isWeapon0Purchased", 1);  // the shop rewrites this on every visit
+    store->Commit();
+    EXPECT_EQ(fs::file_size(wal), walSize);
+
+    store->SetInt("isWeapon0Purchased", 0);
+    store->Commit();
+    EXPECT_GT(fs::file_size(wal), walSize);
+}
+
+TEST(SaturatingAdd, ClampsInsteadOfWrapping) {
+    struct Case {
+        int a, b, sum;
+    };
+    for (auto [a, b, sum] : {Case{500, 1000, 1500},
+                             {-20, 5, -15},
+                             {INT_MAX, 1, INT_MAX},
+                             {INT_MAX - 5, 1000, INT_MAX},
+                             {INT_MIN, -1, INT_MIN},
+                             {INT_MIN, INT_MIN, INT_MIN},
+                             {INT_MAX, INT_MAX, INT_MAX},
+                             {INT_MAX, INT_MIN, -1},
+                             {INT_MIN + 3, -3, INT_MIN}})
+        EXPECT_EQ(SaturatingAdd(a, b), sum) << a << " + " << b;
+}
+
+TEST(DefaultDataDir, FollowsTheXdgDataHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* dir;
+    };
+    std::optional<std::string> savedXdg, savedHome;
+    if (const char* v = getenv("XDG_DATA_HOME")) savedXdg = v;
+    if (const char* v = getenv("HOME")) savedHome = v;
+    auto set = [](const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    };
+    for (auto [xdg, home, expected] : {Case{"/data", "/home/p", "/data/huntdown"},
+                                       {nullptr, "/home/p", "/home/p/.local/share/huntdown"},
+                                       {"", "/home/p", "/home/p/.local/share/huntdown"},
+                                       {"relative/dir", "/home/p", "/home/p/.local/share/huntdown"}}) {
+        set("XDG_DATA_HOME", xdg);
+        set("HOME", home);
+        EXPECT_EQ(DefaultDataDir(), fs::path(expected)) << (xdg ? xdg : "(unset)");
+    }
+    set("XDG_DATA_HOME", savedXdg ? savedXdg->c_str() : nullptr);
+    set("HOME", savedHome ? savedHome->c_str() : nullptr);
+}
+
+}  // namespace

@@ -44,7 +44,7 @@ PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float y
     controller.height = 1.8f;
     controller.center = {0.0f, 0.9f, 0.0f};
     controller.stepOffset = 0.4f;
-    controller.collisionMask = layers::Mask(layers::Default);
+    controller.collisionMask = layers::Mask(layers::Default) | layers::Mask(layers::Enemy);
     auto& kitPlayer = player.AddComponent<KitPlayer>();
     kitPlayer.aimMask = PlayerShotMask();
 

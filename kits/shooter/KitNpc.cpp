@@ -30,7 +30,7 @@ void KitNpc::SetPatrolRoute(KitPatrolRoute* route) {
 void KitNpc::OnStart() {
     if (!agent) agent = gameObject().GetComponent<engine::NavMeshAgent>();
     if (!animator) animator = gameObject().GetComponent<engine::Animator>();
-    Animate(0, "idle", false);
+    if (state_ != State::Dead) Animate(0, "idle", false);
 }
 
 KitPlayer* KitNpc::Player() const {

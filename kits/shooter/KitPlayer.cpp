@@ -41,14 +41,18 @@ void KitPlayer::Look(float dt) {
     auto* controls = touch::FindControls();
     if (!controls) return;
     const glm::vec2 look = controls->look() * lookSensitivity;
-    yaw_ = std::fmod(yaw_ + look.x, 360.0f);
-    pitch_ = std::clamp(pitch_ + look.y, -80.0f, 80.0f);
-    transform().SetRotation(engine::EulerDegrees(0.0f, yaw_, 0.0f));
-    if (camera) camera->transform().localRotation = engine::EulerDegrees(-pitch_, 0.0f, 0.0f);
+    SetLook(std::fmod(yaw_ + look.x, 360.0f), pitch_ + look.y);
 
     const float target = controls->Held(Control::Zoom) ? zoomedFieldOfView : fieldOfView;
     const float rate = (fieldOfView - zoomedFieldOfView) / std::max(zoomSeconds, 0.01f) * dt;
     fov_ = fov_ < target ? std::min(fov_ + rate, target) : std::max(fov_ - rate, target);
+}
+
+void KitPlayer::SetLook(float yaw, float pitch) {
+    yaw_ = yaw;
+    pitch_ = std::clamp(pitch, -80.0f, 80.0f);
+    transform().SetRotation(engine::EulerDegrees(0.0f, yaw_, 0.0f));
+    if (camera) camera->transform().localRotation = engine::EulerDegrees(-pitch_, 0.0f, 0.0f);
 }
 
 void KitPlayer::Walk(float dt) {

@@ -50,6 +50,8 @@ public:
     // The camera's field of view this frame, between normal and zoomed.
     float currentFieldOfView() const { return fov_; }
     float yaw() const { return yaw_; }
+    // Turns the body to `yaw` and tilts the camera to `pitch` (degrees, up positive).
+    void SetLook(float yaw, float pitch);
     float pitch() const { return pitch_; }
     const std::optional<AimHit>& aimHit() const { return aimHit_; }
 

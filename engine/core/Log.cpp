@@ -8,6 +8,7 @@ namespace engine {
 void Log::Write(std::string line) {
     if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
     lines_.push_back(std::move(line));
+    ++written_;
 }
 
 bool Log::Contains(std::string_view line) const {

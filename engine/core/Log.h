@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,13 @@ public:
     const std::vector<std::string>& Lines() const { return lines_; }
     bool Contains(std::string_view line) const;
     void Clear() { lines_.clear(); }
+    // Lines written since the log was made, cleared ones included: a mark that survives Clear.
+    std::size_t writtenCount() const { return written_; }
     void SetEcho(bool echo) { echo_ = echo; }
 
 private:
     std::vector<std::string> lines_;
+    std::size_t written_ = 0;
     bool echo_ = false;
 };
 

@@ -1,0 +1,123 @@
+#include "app/App.h"
+
+#include <iostream>
+#include <random>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/console/Console.h"
+#include "engine/console/ScenarioRunner.h"
+#include "engine/input/Input.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/WindowedRuntime.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/UiEventSystem.h"
+#include "kits/adnet/AdNetwork.h"
+#include "scenes/SceneRegistry.h"
+
+namespace app {
+
+void AddStore(engine::Engine& engine, const Options& options);
+
+namespace {
+template <typename T, typename... Args>
+T& Ensure(engine::Engine& engine, Args&&... args) {
+    if (T* found = engine.Find<T>()) return *found;
+    return engine.Add(std::make_unique<T>(std::forward<Args>(args)...));
+}
+}  // namespace
+
+std::unique_ptr<engine::Engine> CreateEngine(const Options& options) {
+    auto engine = std::make_unique<engine::Engine>();
+    AddGameSubsystems(*engine, options);
+    return engine;
+}
+
+void AddGameSubsystems(engine::Engine& engine, const Options& options) {
+    Ensure<engine::Input>(engine);
+    Ensure<engine::UiEventSystem>(engine);
+    Ensure<engine::Screen>(engine);
+    Ensure<engine::GuiDrawList>(engine);
+    Ensure<engine::AudioSystem>(engine);
+    AddStore(engine, options);
+    Ensure<engine::PhysicsWorld>(engine);
+    Ensure<engine::NavigationSystem>(engine);
+    Ensure<adnet::AdNetwork>(engine, engine);
+    Ensure<engine::Console>(engine, engine);
+
+    // Headless runs repeat exactly unless a seed says otherwise; play differs from run to run.
+    if (options.seed)
+        engine.random.Seed(*options.seed);
+    else if (!options.headless)
+        engine.random.Seed(std::random_device{}());
+}
+
+void AddStore(engine::Engine& engine, const Options& options) {
+    const std::filesystem::path dir = options.dataDir.value_or(engine::DefaultDataDir());
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    // The store copes with a place it can't write (it keeps settings in memory for the run).
+    if (ec) engine.log.Write("cannot make the data directory " + dir.string() + ": " + ec.message());
+    if (!engine.Find<engine::SettingsStore>())
+        engine.Add(engine::SettingsStore::Open(dir / engine::kStoreFileName, engine.log));
+}
+
+std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error) {
+    if (options.headless) return std::make_unique<HeadlessRuntime>();
+    engine::WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fullscreen = options.fullscreen;
+    // Scenario files step fixed frames; vsync would only slow them down.
+    window.vsync = !options.exec.has_value();
+    const auto parts = engine::CreateWindowedRuntime(engine, window);
+    if (!parts.platform) {
+        error = "the window could not be opened (see the log above)";
+        return nullptr;
+    }
+    return std::make_unique<WindowedAppRuntime>();
+}
+
+int Main(std::span<const std::string_view> args,
+         const std::function<void(engine::Engine&)>& registerExtraScenes) {
+    ParsedOptions parsed = ParseOptions(args);
+    if (!parsed.ok()) {
+        std::cerr << "huntdown: " << parsed.error << "\n" << UsageText();
+        return 2;
+    }
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+
+    auto engine = std::make_unique<engine::Engine>();
+    engine->log.SetEcho(!options.headless);
+    std::string error;
+    std::unique_ptr<Runtime> runtime = CreateRuntime(options, *engine, error);
+    if (!runtime) {
+        std::cerr << "huntdown: " << error << "\n";
+        return 2;
+    }
+    AddGameSubsystems(*engine, options);
+    scenes::RegisterAll(*engine);
+    if (registerExtraScenes) registerExtraScenes(*engine);
+    if (!engine->LoadSceneNow(scenes::kBootScene)) {
+        std::cerr << "huntdown: the boot scene '" << scenes::kBootScene << "' is not registered\n";
+        return 1;
+    }
+
+    int code = 0;
+    if (options.exec) {
+        engine::ScenarioRunner runner(*engine, *runtime, std::cout, std::cerr);
+        code = static_cast<int>(runner.RunFile(*options.exec));
+    } else {
+        code = runtime->Play(*engine, options.frames);
+    }
+    // Whatever the frame in progress wrote reaches the file on the way out.
+    engine->Get<engine::SettingsStore>().Commit();
+    return code;
+}
+
+}  // namespace app

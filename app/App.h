@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/Options.h"
+#include "app/Runtime.h"
+#include "engine/core/Engine.h"
+
+namespace app {
+
+// A headless engine with every subsystem the game runs on (see AddGameSubsystems).
+std::unique_ptr<engine::Engine> CreateEngine(const Options& options);
+
+// Adds, in main-loop order and keeping any the engine already has: input, UI events, screen, GUI
+// draw list, audio (silent until a window brings sound), the settings store (in the data dir),
+// physics, navigation, the ad network, the console.
+void AddGameSubsystems(engine::Engine& engine, const Options& options);
+
+// The runtime the options ask for; a windowed one opens the window and adds its parts to the engine
+// first, so events reach the frame they happen in. None (and why) when it can't start.
+std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error);
+
+// The whole program: options, engine, scenes, boot scene, then a scenario or play.
+// `registerExtraScenes` lets test programs add their own scenes to the game's.
+int Main(std::span<const std::string_view> args,
+         const std::function<void(engine::Engine&)>& registerExtraScenes = nullptr);
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// The command line of the game.
+struct Options {
+    bool headless = false;
+    std::optional<std::filesystem::path> exec;     // a scenario file to run
+    std::optional<std::filesystem::path> dataDir;  // where the settings store lives
+    std::optional<std::uint64_t> seed;
+    std::optional<int> frames;  // stop after this many frames
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // set when an option is unknown or malformed
+    bool ok() const { return error.empty(); }
+};
+
+// The arguments after the program name.
+ParsedOptions ParseOptions(std::span<const std::string_view> args);
+std::string UsageText();
+
+}  // namespace app

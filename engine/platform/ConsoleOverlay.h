@@ -1,0 +1,38 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/UiBatch.h"
+
+namespace engine {
+
+// The in-game console: the backquote key opens and closes it; a typed line runs through the
+// command runner on Enter and its reply is shown above the prompt.
+class ConsoleOverlay final : public Subsystem {
+public:
+    // Runs one console line and returns what to show (may be several lines, may be empty).
+    using Runner = std::function<std::string(const std::string& line)>;
+
+    void SetRunner(Runner runner) { runner_ = std::move(runner); }
+    bool open() const { return open_; }
+    void SetOpen(bool open) { open_ = open; }
+    const std::string& inputLine() const { return line_; }
+    const std::deque<std::string>& history() const { return history_; }
+
+    // Reads this frame's keys and typed text.
+    void AfterUpdate(Engine& engine) override;
+    void Draw(Engine& engine, UiBatch& batch) const;
+
+private:
+    void Submit();
+    void Show(const std::string& text);
+
+    Runner runner_;
+    bool open_ = false;
+    std::string line_;
+    std::deque<std::string> history_;
+};
+
+}  // namespace engine

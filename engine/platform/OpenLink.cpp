@@ -1,0 +1,48 @@
+#include "engine/platform/OpenLink.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace engine {
+
+bool IsOpenableLink(std::string_view url) {
+    std::string_view rest;
+    if (url.starts_with("https://"))
+        rest = url.substr(8);
+    else if (url.starts_with("http://"))
+        rest = url.substr(7);
+    else
+        return false;
+    if (rest.empty()) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool OpenLink(std::string_view url, class Log& log) {
+    if (!IsOpenableLink(url)) {
+        log.Write("Not opening link (only http and https links open): " + std::string(url));
+        return false;
+    }
+    std::string program = "xdg-open", link(url);
+    char* argv[] = {program.data(), link.data(), nullptr};
+    pid_t pid = 0;
+    const int err = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    if (err != 0) {
+        log.Write("Cannot open link " + link + ": " + std::strerror(err));
+        return false;
+    }
+    // Reap xdg-open off the main loop so the game never waits on the browser.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,376 @@
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/ReferenceCanvas.h"
+#include "engine/render/TextureLoader.h"
+#include "engine/ui/Gui.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMouseFinger = 1000;  // the mouse's touch id, clear of SDL's finger ids
+
+Key KeyOf(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (code - SDL_SCANCODE_1));
+    switch (code) {
+        case SDL_SCANCODE_0:
+            return Key::Num0;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL:
+            return Key::LeftCtrl;
+        case SDL_SCANCODE_GRAVE:
+            return Key::Backquote;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_HOME:
+            return Key::Home;
+        case SDL_SCANCODE_END:
+            return Key::End;
+        case SDL_SCANCODE_F1:
+            return Key::F1;
+        default:
+            return Key::Unknown;
+    }
+}
+
+MouseButton MouseButtonOf(Uint8 button) {
+    return button == SDL_BUTTON_RIGHT    ? MouseButton::Right
+           : button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
+                                         : MouseButton::Left;
+}
+
+bool PadAxisOf(Uint8 axis, GamepadAxis& out) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            out = GamepadAxis::LeftX;
+            return true;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            out = GamepadAxis::LeftY;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            out = GamepadAxis::RightX;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            out = GamepadAxis::RightY;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            out = GamepadAxis::TriggerLeft;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            out = GamepadAxis::TriggerRight;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool PadButtonOf(Uint8 button, GamepadButton& out) {
+    static const std::map<Uint8, GamepadButton> kButtons = {
+        {SDL_CONTROLLER_BUTTON_A, GamepadButton::A},
+        {SDL_CONTROLLER_BUTTON_B, GamepadButton::B},
+        {SDL_CONTROLLER_BUTTON_X, GamepadButton::X},
+        {SDL_CONTROLLER_BUTTON_Y, GamepadButton::Y},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GamepadButton::LeftShoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GamepadButton::RightShoulder},
+        {SDL_CONTROLLER_BUTTON_BACK, GamepadButton::Back},
+        {SDL_CONTROLLER_BUTTON_START, GamepadButton::Start},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, GamepadButton::LeftStick},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, GamepadButton::RightStick},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, GamepadButton::DpadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GamepadButton::DpadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadButton::DpadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadButton::DpadRight},
+    };
+    auto it = kButtons.find(button);
+    if (it == kButtons.end()) return false;
+    out = it->second;
+    return true;
+}
+
+struct ControllerCloser {
+    void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+};
+
+}  // namespace
+
+// The window and its GL context live until the platform and the renderer are both gone,
+// whatever order the engine drops its subsystems in.
+struct GlWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    ~GlWindow() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    }
+};
+
+struct Platform::Impl {
+    std::shared_ptr<GlWindow> gl = std::make_shared<GlWindow>();
+    SDL_Window* window = nullptr;
+    std::map<SDL_JoystickID, std::unique_ptr<SDL_GameController, ControllerCloser>> controllers;
+    bool mouseTouching = false;
+};
+
+Platform::Platform(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Platform::~Platform() = default;
+
+std::unique_ptr<Platform> Platform::Create(Engine& engine, const WindowOptions& options) {
+    // Clicks and fingers are fed separately; SDL's synthesized copies would tap twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        const std::string reason = SDL_GetError();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            engine.log.Write("Cannot start video (" + reason + "; offscreen: " + SDL_GetError() + ")");
+            return nullptr;
+        }
+        engine.log.Write("No display (" + reason + "), drawing offscreen");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        engine.log.Write(std::string("Game controllers unavailable: ") + SDL_GetError());
+
+    auto impl = std::make_unique<Impl>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl->gl->window = impl->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, flags);
+    if (!impl->window) {
+        engine.log.Write(std::string("Cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl->gl->context = SDL_GL_CreateContext(impl->window);
+    if (!impl->gl->context) {
+        engine.log.Write(std::string("Cannot create an OpenGL 3.3 context: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(impl->window, impl->gl->context);
+    if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    DisableScreenSaver();
+
+    std::unique_ptr<Platform> platform(new Platform(std::move(impl)));
+    platform->engine_ = &engine;
+    platform->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    return platform;
+}
+
+glm::ivec2 Platform::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 Platform::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return {std::max(w, 1), std::max(h, 1)};
+}
+
+std::shared_ptr<void> Platform::contextLifetime() const {
+    return impl_->gl;
+}
+
+void Platform::SetRelativeMouse(bool on) {
+    relative_ = on;
+    if (focused_) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+    if (on && impl_->mouseTouching) {
+        impl_->mouseTouching = false;
+        if (engine_)
+            if (auto* input = engine_->Find<Input>())
+                input->QueueTouch(kMouseFinger, {}, TouchPhase::Canceled);
+    }
+}
+
+void Platform::SetFocus(Engine& engine, bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (auto* audio = engine.Find<AudioSystem>()) {
+        if (focused)
+            audio->backend().ResumeAll();
+        else
+            audio->backend().PauseAll();
+    }
+    if (!focused)
+        if (auto* input = engine.Find<Input>()) input->ReleaseAll();
+    SDL_SetRelativeMouseMode(focused && relative_ ? SDL_TRUE : SDL_FALSE);
+    auto handlers = focusHandlers_;
+    for (auto& h : handlers) h(focused);
+}
+
+void Platform::NotifyQuit() {
+    if (quitNotified_) return;
+    quitNotified_ = true;
+    auto handlers = quitHandlers_;
+    for (auto& h : handlers) h();
+}
+
+void Platform::PumpEvents(Engine& engine) {
+    Input* input = engine.Find<Input>();
+    const glm::ivec2 window = windowSize(), drawable = drawableSize();
+    const ReferenceCanvas canvas = ReferenceCanvas::Fit(window.x, window.y);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                engine.quitRequested = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocus(engine, false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(engine, true);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (input && !e.key.repeat) {
+                    const Key key = KeyOf(e.key.keysym.scancode);
+                    if (key != Key::Unknown) input->QueueKey(key, e.type == SDL_KEYDOWN);
+                }
+                break;
+            case SDL_TEXTINPUT:
+                if (input) input->QueueText(e.text.text);
+                break;
+            case SDL_MOUSEMOTION:
+                if (input && e.motion.which != SDL_TOUCH_MOUSEID) {
+                    const glm::vec2 at =
+                        canvas.ToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                    input->QueueMouseMove(
+                        at, {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
+                    if (impl_->mouseTouching) input->QueueTouch(kMouseFinger, at, TouchPhase::Moved);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (input && e.button.which != SDL_TOUCH_MOUSEID) {
+                    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                    input->QueueMouseButton(MouseButtonOf(e.button.button), down);
+                    // With the cursor free, the left button touches the UI like a finger.
+                    if (e.button.button == SDL_BUTTON_LEFT && !relative_ && (down || impl_->mouseTouching)) {
+                        const glm::vec2 at =
+                            canvas.ToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                        input->QueueTouch(kMouseFinger, at, down ? TouchPhase::Began : TouchPhase::Ended);
+                        impl_->mouseTouching = down;
+                    }
+                }
+                break;
+            case SDL_MOUSEWHEEL:
+                if (input) input->QueueWheel(e.wheel.preciseY);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                if (input) {
+                    const glm::vec2 at = canvas.ToCanvas({e.tfinger.x * static_cast<float>(window.x),
+                                                          e.tfinger.y * static_cast<float>(window.y)});
+                    const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                             : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                      : TouchPhase::Moved;
+                    input->QueueTouch(static_cast<int>(e.tfinger.fingerId % kMouseFinger), at, phase);
+                }
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                    impl_->controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))].reset(pad);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                impl_->controllers.erase(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (GamepadAxis axis; input && PadAxisOf(e.caxis.axis, axis))
+                    input->QueueGamepadAxis(
+                        axis, std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f));
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (GamepadButton button; input && PadButtonOf(e.cbutton.button, button))
+                    input->QueueGamepadButton(button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            default:
+                break;
+        }
+    }
+    if (renderer_) renderer_->SetDrawableSize(drawable.x, drawable.y);
+    if (auto* screen = engine.Find<Screen>()) {
+        screen->width = drawable.x;
+        screen->height = drawable.y;
+    }
+}
+
+void Platform::SwapBuffers() {
+    SDL_GL_SwapWindow(impl_->window);
+    ++presented_;
+}
+
+bool Platform::Screenshot(const std::string& path) {
+    if (!renderer_) {
+        engine_->log.Write("Screenshot needs a renderer");
+        return false;
+    }
+    const glm::ivec2 size = drawableSize();
+    renderer_->SetDrawableSize(size.x, size.y);
+    renderer_->DrawFrame(*engine_);
+    glFinish();
+    const std::vector<std::uint8_t> pixels = renderer_->ReadPixels();
+    if (!WritePng(path, size.x, size.y, pixels.data())) {
+        engine_->log.Write("Cannot write screenshot " + path);
+        return false;
+    }
+    return true;
+}
+
+void DisableScreenSaver() {
+    SDL_DisableScreenSaver();
+}
+
+bool Screenshot(const std::string& path) {
+    Engine& engine = Engine::Current();
+    if (auto* platform = engine.Find<Platform>()) return platform->Screenshot(path);
+    engine.log.Write("Screenshots need a window; none in a headless run");
+    return false;
+}
+
+void SetRelativeMouse(bool on) {
+    if (!Engine::HasCurrent()) return;
+    if (auto* platform = Engine::Current().Find<Platform>()) platform->SetRelativeMouse(on);
+}
+
+}  // namespace engine

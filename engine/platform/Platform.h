@@ -1,0 +1,78 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/WindowOptions.h"
+
+namespace engine {
+
+class GlRenderer;
+
+// The SDL2 window with its OpenGL 3.3 context and the event loop. In BeginFrame it turns SDL's
+// events into Input (keys, mouse, fingers, game controllers; clicks and fingers become touches the
+// UI receives as taps); in EndFrame it presents the frame. Focus loss pauses the sound and runs
+// the focus handlers (the store commits there); closing the window asks the engine to quit.
+class Platform final : public Subsystem {
+public:
+    // nullptr, with a log line, when no window or OpenGL 3.3 context can be made. Falls back to
+    // SDL's offscreen driver when there is no display.
+    static std::unique_ptr<Platform> Create(Engine& engine, const WindowOptions& options);
+    ~Platform() override;
+
+    void PumpEvents(Engine& engine);
+    void SwapBuffers();
+    // Draws the current frame again, reads it back and writes it as a PNG.
+    bool Screenshot(const std::string& path);
+    void AttachRenderer(GlRenderer* renderer) { renderer_ = renderer; }
+    // Holds the window and its OpenGL context open; the renderer keeps one.
+    std::shared_ptr<void> contextLifetime() const;
+
+    glm::ivec2 windowSize() const;
+    glm::ivec2 drawableSize() const;
+    const std::string& videoDriver() const { return driver_; }
+    std::int64_t framesPresented() const { return presented_; }
+
+    // Relative mouse mode: the cursor hides and mouse motion turns the view (missions); off for menus.
+    void SetRelativeMouse(bool on);
+    bool relativeMouse() const { return relative_; }
+
+    void AddFocusHandler(std::function<void(bool focused)> handler) {
+        focusHandlers_.push_back(std::move(handler));
+    }
+    void AddQuitHandler(std::function<void()> handler) { quitHandlers_.push_back(std::move(handler)); }
+    // Runs the quit handlers once.
+    void NotifyQuit();
+
+    void BeginFrame(Engine& engine) override { PumpEvents(engine); }
+    void EndFrame(Engine&) override { SwapBuffers(); }
+
+private:
+    struct Impl;
+    explicit Platform(std::unique_ptr<Impl> impl);
+    void SetFocus(Engine& engine, bool focused);
+
+    std::unique_ptr<Impl> impl_;
+    GlRenderer* renderer_ = nullptr;
+    Engine* engine_ = nullptr;
+    std::string driver_;
+    bool relative_ = false;
+    bool focused_ = true;
+    bool quitNotified_ = false;
+    std::int64_t presented_ = 0;
+    std::vector<std::function<void(bool)>> focusHandlers_;
+    std::vector<std::function<void()>> quitHandlers_;
+};
+
+// Keeps the screen awake while the game runs.
+void DisableScreenSaver();
+
+// The current engine's window, when it has one: screenshots and the cursor mode for game code.
+bool Screenshot(const std::string& path);
+void SetRelativeMouse(bool on);
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Log;
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Huntdown";
+};
+
+// Reads --fullscreen, --width N and --height N; other arguments are left to their owners.
+// A bad size logs one line and keeps the default.
+WindowOptions ParseWindowOptions(const std::vector<std::string>& args, class Log& log);
+
+}  // namespace engine

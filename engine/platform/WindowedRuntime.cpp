@@ -1,0 +1,70 @@
+#include "engine/platform/WindowedRuntime.h"
+
+#include <chrono>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/platform/ConsoleOverlay.h"
+#include "engine/platform/MixerAudioBackend.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/UiDrawing.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/UiEventSystem.h"
+
+namespace engine {
+
+namespace {
+template <typename T>
+T& Ensure(Engine& engine) {
+    if (T* found = engine.Find<T>()) return *found;
+    return engine.Add(std::make_unique<T>());
+}
+}  // namespace
+
+WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& options) {
+    WindowedRuntime runtime;
+    auto platform = Platform::Create(engine, options);
+    if (!platform) return runtime;
+    auto renderer = GlRenderer::Create(engine.log);
+    if (!renderer) return runtime;
+    renderer->KeepContext(platform->contextLifetime());
+    runtime.platform = &engine.Add(std::move(platform));
+    Ensure<Input>(engine);
+    Ensure<UiEventSystem>(engine);
+    Ensure<GuiDrawList>(engine);
+    Ensure<Screen>(engine);
+    AudioSystem& audio = Ensure<AudioSystem>(engine);
+    if (auto mixer = MixerAudioBackend::Create(engine.log)) audio.SetBackend(std::move(mixer));
+    runtime.console = &Ensure<ConsoleOverlay>(engine);
+    runtime.renderer = &engine.Add(std::move(renderer));
+    InstallUiPasses(*runtime.renderer);
+    ConsoleOverlay* console = runtime.console;
+    runtime.renderer->AddOverlay([console](Engine& e, UiBatch& batch) { console->Draw(e, batch); });
+    runtime.platform->AttachRenderer(runtime.renderer);
+    // The store commits at every frame's end; these cover leaving the game without another frame.
+    runtime.platform->AddFocusHandler([&engine](bool focused) {
+        if (auto* store = engine.Find<SettingsStore>(); store && !focused) store->Commit();
+    });
+    runtime.platform->AddQuitHandler([&engine] {
+        if (auto* store = engine.Find<SettingsStore>()) store->Commit();
+    });
+    const glm::ivec2 size = runtime.platform->drawableSize();
+    runtime.renderer->SetDrawableSize(size.x, size.y);
+    return runtime;
+}
+
+void RunRealClock(Engine& engine, std::int64_t maxFrames) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (std::int64_t frame = 0; !engine.quitRequested && (maxFrames <= 0 || frame < maxFrames); ++frame) {
+        const auto now = Clock::now();
+        const double seconds = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
+        last = now;
+        engine.RunFrame(frame == 0 ? kFixedFrameSeconds : seconds);
+    }
+    if (auto* platform = engine.Find<Platform>()) platform->NotifyQuit();
+}
+
+}  // namespace engine

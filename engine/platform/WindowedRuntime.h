@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/core/Engine.h"
+#include "engine/platform/WindowOptions.h"
+
+namespace engine {
+
+class ConsoleOverlay;
+class GlRenderer;
+class Platform;
+
+// What a windowed run adds to an engine.
+struct WindowedRuntime {
+    Platform* platform = nullptr;
+    GlRenderer* renderer = nullptr;
+    ConsoleOverlay* console = nullptr;
+};
+
+// Opens the window and adds to the engine, in frame order: the platform (events into Input),
+// Input, the UI event system, the GUI draw list and Screen, the audio system with the SDL_mixer
+// backend (silent, after one log line, when no audio device opens), the renderer with the widget
+// and GUI passes and the console overlay. A SettingsStore already on the engine commits when the
+// window loses focus and on quit. Parts the engine already has are kept. Returns an
+// empty runtime (platform null) when no window can be made; the reason is in the log.
+WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& options);
+
+// The real-clock main loop: one frame per presented image (vsync) with the measured frame time,
+// capped at 0.1 s so a stall does not jump the game. Stops when the engine is asked to quit or
+// after `maxFrames` frames (0: no limit); runs the platform's quit handlers on the way out.
+void RunRealClock(Engine& engine, std::int64_t maxFrames = 0);
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Texture.h"
+
+namespace engine {
+
+// A TrueType font rasterised with stb_truetype. Each pixel size gets its own glyph atlas (a
+// white texture whose alpha is the glyph coverage), baked the first time it is used. Covers
+// Latin-1; other characters are drawn as '?'.
+class Font {
+public:
+    struct Glyph {
+        glm::vec4 rect;  // x, y, width, height in pixels, y down from the line's top
+        glm::vec4 uv;    // u0, v0, u1, v1
+    };
+    struct Line {
+        std::vector<Glyph> glyphs;
+        float width = 0.0f;
+    };
+
+    // nullptr (and one log line) when the file is missing or not a font.
+    static std::unique_ptr<Font> Load(const std::string& path, class Log& log);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const TextureRef& Atlas(int pixelSize);
+    float LineHeight(int pixelSize) const;
+    // Lays out UTF-8 text, one entry per line ('\n' breaks lines).
+    std::vector<Line> Layout(std::string_view utf8, int pixelSize);
+    float MeasureWidth(std::string_view utf8, int pixelSize);
+
+private:
+    struct Baked;
+    Font() = default;
+    Baked& Bake(int pixelSize);
+
+    std::vector<unsigned char> data_;
+    struct Info;
+    std::unique_ptr<Info> info_;
+    std::map<int, std::unique_ptr<Baked>> baked_;
+};
+
+// Decodes UTF-8 into code points; malformed bytes become U+FFFD.
+std::vector<char32_t> DecodeUtf8(std::string_view text);
+
+}  // namespace engine

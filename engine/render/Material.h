@@ -1,0 +1,45 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Texture.h"
+
+namespace engine {
+
+// How a surface is drawn: a colour multiplied by its main texture ("_MainTex"), lit by the
+// scene's directional light unless `lit` is off. Transparent materials are blended in a
+// second pass after every opaque one.
+struct Material {
+    static constexpr std::string_view kMainTex = "_MainTex";
+
+    std::string name;
+    glm::vec4 color{1.0f};
+    bool lit = true;
+    bool transparent = false;
+    glm::vec2 textureScale{1.0f};
+    glm::vec2 textureOffset{0.0f};
+
+    void SetTexture(std::string_view property, TextureRef texture);
+    TextureRef GetTexture(std::string_view property) const;
+    const TextureRef& mainTexture() const { return mainTexture_; }
+    void SetMainTexture(TextureRef texture) { mainTexture_ = std::move(texture); }
+
+private:
+    TextureRef mainTexture_;
+    std::map<std::string, TextureRef, std::less<>> others_;
+};
+
+using MaterialRef = std::shared_ptr<Material>;
+
+inline MaterialRef MakeMaterial(glm::vec4 color, TextureRef texture = nullptr) {
+    auto m = std::make_shared<Material>();
+    m->color = color;
+    m->SetMainTexture(std::move(texture));
+    return m;
+}
+
+}  // namespace engine

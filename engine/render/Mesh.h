@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct Vertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec2 uv{0.0f};
+};
+
+// Triangles in memory (object space, counter-clockwise seen from outside). The renderer uploads a
+// mesh on first use; game code never sees the GPU side.
+struct Mesh {
+    std::string name;
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+
+    size_t triangleCount() const { return indices.size() / 3; }
+    // Adds another mesh's triangles, moved by `transform`.
+    void Append(const Mesh& other, const glm::mat4& transform);
+
+    // Centred on the origin.
+    static Mesh Box(const glm::vec3& size = glm::vec3(1.0f));
+    // In the xy plane, facing -z (towards a camera that looks along +z).
+    static Mesh Quad(const glm::vec2& size = glm::vec2(1.0f));
+    // Along y, centred on the origin.
+    static Mesh Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 16);
+    // Along y, centred on the origin; `height` includes both caps.
+    static Mesh Capsule(float radius = 0.5f, float height = 2.0f, int segments = 12, int rings = 4);
+    // A low-poly soldier about 1.8 units tall standing on the origin, facing +z.
+    static Mesh Soldier();
+};
+
+using MeshRef = std::shared_ptr<const Mesh>;
+
+inline MeshRef MakeMesh(Mesh mesh) {
+    return std::make_shared<const Mesh>(std::move(mesh));
+}
+
+}  // namespace engine

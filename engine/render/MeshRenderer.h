@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// Draws a mesh at its object's transform. `sharedMaterial` may be shared by many objects;
+// `material()` gives this object its own copy the first time it is asked for, so changing
+// it (a colour, "_MainTex") affects this object only.
+class MeshRenderer final : public Component {
+public:
+    MeshRef mesh;
+    MaterialRef sharedMaterial;
+
+    Material& material();
+    const Material* drawnMaterial() const { return sharedMaterial.get(); }
+
+private:
+    const Material* ownCopy_ = nullptr;  // the copy material() made, while still assigned
+};
+
+}  // namespace engine

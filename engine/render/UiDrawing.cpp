@@ -1,0 +1,133 @@
+#include "engine/render/UiDrawing.h"
+
+#include <algorithm>
+
+#include "engine/render/GlRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+namespace {
+
+// The state tint of the control whose look this graphic shows, if any.
+glm::vec4 TintOf(const Graphic& graphic) {
+    GameObject& object = graphic.gameObject();
+    for (GameObject* o : {&object, object.parent()}) {
+        if (!o) continue;
+        for (Selectable* s : o->GetComponents<Selectable>()) {
+            const bool target = s->targetGraphic ? s->targetGraphic == &graphic : o == &object;
+            if (target) return s->tint();
+        }
+    }
+    return glm::vec4(1.0f);
+}
+
+glm::vec4 ToVec(const Rect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
+
+UiQuad::Fill FillOf(const Image& image) {
+    if (image.type != Image::Type::Filled) return UiQuad::Fill::None;
+    switch (image.fillMethod) {
+        case Image::FillMethod::Horizontal:
+            return UiQuad::Fill::Horizontal;
+        case Image::FillMethod::Vertical:
+            return UiQuad::Fill::Vertical;
+        case Image::FillMethod::Radial360:
+            return UiQuad::Fill::Radial360;
+    }
+    return UiQuad::Fill::None;
+}
+
+void DrawImage(const Image& image, glm::vec4 color, UiBatch& batch) {
+    UiQuad quad;
+    quad.rect = ToVec(image.WorldRect());
+    quad.color = color;
+    quad.texture = image.sprite;
+    quad.fill = FillOf(image);
+    quad.fillAmount = image.fillAmount();
+    if (image.preserveAspect && image.sprite && image.sprite->height > 0 && quad.rect.w > 0.0f) {
+        const float aspect =
+            static_cast<float>(image.sprite->width) / static_cast<float>(image.sprite->height);
+        const glm::vec2 fitted = aspect > quad.rect.z / quad.rect.w
+                                     ? glm::vec2(quad.rect.z, quad.rect.z / aspect)
+                                     : glm::vec2(quad.rect.w * aspect, quad.rect.w);
+        quad.rect = {quad.rect.x + (quad.rect.z - fitted.x) * 0.5f,
+                     quad.rect.y + (quad.rect.w - fitted.y) * 0.5f, fitted.x, fitted.y};
+    }
+    batch.Add(std::move(quad));
+}
+
+void DrawScrollbarHandle(const Scrollbar& bar, const Rect& track, glm::vec4 color, UiBatch& batch) {
+    const float size = std::clamp(bar.handleSize, 0.05f, 1.0f), v = bar.value();
+    glm::vec4 handle{track.x, track.y, track.width, track.height};
+    switch (bar.direction) {
+        case Scrollbar::Direction::BottomToTop:
+            handle.w = track.height * size;
+            handle.y = track.y + (track.height - handle.w) * (1.0f - v);
+            break;
+        case Scrollbar::Direction::TopToBottom:
+            handle.w = track.height * size;
+            handle.y = track.y + (track.height - handle.w) * v;
+            break;
+        case Scrollbar::Direction::LeftToRight:
+            handle.z = track.width * size;
+            handle.x = track.x + (track.width - handle.z) * v;
+            break;
+    }
+    batch.Rect(handle, glm::vec4(glm::vec3(color) * 0.6f + 0.4f, color.a));
+}
+
+}  // namespace
+
+void DrawWidgets(Engine&, UiBatch& batch) {
+    std::vector<Graphic*> graphics;
+    for (Canvas* canvas : ActiveCanvases()) {
+        graphics.clear();
+        CollectGraphics(canvas->gameObject(), graphics);
+        for (Graphic* g : graphics) {
+            glm::vec4 color = g->color * TintOf(*g);
+            color.a *= g->drawnAlpha();
+            if (auto* image = dynamic_cast<Image*>(g)) {
+                DrawImage(*image, color, batch);
+                if (auto* bar = g->gameObject().GetComponent<Scrollbar>())
+                    DrawScrollbarHandle(*bar, image->WorldRect(), color, batch);
+            } else if (auto* text = dynamic_cast<Text*>(g)) {
+                UiText t;
+                t.text = text->text();
+                t.rect = ToVec(text->WorldRect());
+                t.fontSize = text->fontSize;
+                t.color = color;
+                t.bold = text->bold;
+                t.align = text->align == Text::Align::Left    ? UiText::Align::MiddleLeft
+                          : text->align == Text::Align::Right ? UiText::Align::MiddleRight
+                                                              : UiText::Align::MiddleCenter;
+                batch.Add(std::move(t));
+            }
+        }
+    }
+}
+
+void DrawGuiList(Engine& engine, UiBatch& batch) {
+    const auto* gui = engine.Find<GuiDrawList>();
+    if (!gui) return;
+    for (const GuiCommand& c : gui->commands()) {
+        UiQuad quad;
+        quad.rect = ToVec(c.rect);
+        quad.texture = c.texture;
+        quad.color = c.color;
+        quad.matrix = c.matrix;
+        quad.screenPixels = true;
+        batch.Add(std::move(quad));
+    }
+}
+
+void InstallUiPasses(GlRenderer& renderer) {
+    renderer.AddUiPass(DrawWidgets);
+    renderer.AddUiPass(DrawGuiList);
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include <spawn.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+// Runs a program with the test's environment minus the headless video driver; returns its exit code.
+int RunProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0) env.push_back(*e);
+    env.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), env.data()) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+Png ReadPng(const std::string& path) {
+    Png png;
+    int channels = 0;
+    if (unsigned char* p = stbi_load(path.c_str(), &png.width, &png.height, &channels, 4)) {
+        png.rgba.assign(p, p + static_cast<size_t>(png.width) * png.height * 4);
+        stbi_image_free(p);
+    }
+    return png;
+}
+
+// Counts pixels in a region (reference-canvas units scaled to the image) that pass a test.
+template <typename Pred>
+int Count(const Png& png, float x, float y, float w, float h, Pred pred) {
+    const float s = static_cast<float>(png.width) / 1280.0f;
+    int n = 0;
+    for (int py = static_cast<int>(y * s); py < static_cast<int>((y + h) * s); ++py)
+        for (int px = static_cast<int>(x * s); px < static_cast<int>((x + w) * s); ++px)
+            if (pred(png.at(px, py))) ++n;
+    return n;
+}
+
+bool Red(const unsigned char* p) {
+    return p[0] > 120 && p[1] < 80 && p[2] < 80;
+}
+bool White(const unsigned char* p) {
+    return p[0] > 200 && p[1] > 200 && p[2] > 200;
+}
+bool Yellow(const unsigned char* p) {
+    return p[0] > 200 && p[1] > 200 && p[2] < 80;
+}
+bool Green(const unsigned char* p) {
+    return p[1] > 200 && p[0] < 80 && p[2] < 120;
+}
+
+TEST(WindowedRun, ScreenshotShowsTheLitBoxTheTextTheFilledImagesAndTheRadarView) {
+    if (RunProgram({"xvfb-run", "-a", "true"}) != 0)
+        GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
+    const std::string shot =
+        (std::filesystem::temp_directory_path() / ("huntdown-shot-" + std::to_string(getpid()) + ".png"))
+            .string();
+    ASSERT_EQ(RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", RENDER_TEST_SCENE, "--width",
+                          "640", "--height", "360", "--frames", "3", "--screenshot", shot}),
+              0);
+    const Png png = ReadPng(shot);
+    std::filesystem::remove(shot);
+    ASSERT_EQ(png.width, 640);
+    ASSERT_EQ(png.height, 360);
+
+    // The box fills the middle of the view and is lit: its faces are red but not all the same shade.
+    EXPECT_TRUE(Red(png.at(320, 180)));
+    EXPECT_GT(Count(png, 560, 280, 160, 160, Red), 20000 / 4);
+    EXPECT_FALSE(Red(png.at(10, 180))) << "the sky shows beside the box";
+
+    // The caption's white glyphs on the dark panel.
+    EXPECT_GT(Count(png, 20, 20, 420, 90, White), 300);
+    // The bar is filled halfway from the left.
+    EXPECT_GT(Count(png, 30, 610, 180, 60, Green), 1500);
+    EXPECT_EQ(Count(png, 230, 610, 180, 60, Green), 0);
+    // The dial is filled 3/8 of a turn clockwise from the bottom: the lower left quarter, nothing on the
+    // right.
+    EXPECT_GT(Count(png, 1085, 605, 70, 70, Green), 1000);
+    EXPECT_EQ(Count(png, 1165, 605, 70, 70, Green), 0);
+    EXPECT_EQ(Count(png, 1165, 525, 70, 70, Green), 0);
+
+    // The "Radar" plate shows in the radar camera's corner and nowhere in the main view.
+    EXPECT_GT(Count(png, 960, 36, 281, 252, Yellow), 3000);
+    EXPECT_EQ(Count(png, 0, 300, 1280, 420, Yellow), 0);
+    EXPECT_EQ(Count(png, 0, 0, 940, 720, Yellow), 0);
+}
+
+}  // namespace

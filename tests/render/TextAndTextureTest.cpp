@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/render/Assets.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextureLoader.h"
+
+namespace {
+
+using namespace engine;
+
+std::string TempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / (name + std::to_string(getpid()))).string();
+}
+
+TEST(FontLayout, MeasuresAndBreaksLines) {
+    Log log;
+    auto font = Font::Load(AssetPath("fonts/DejaVuSans.ttf"), log);
+    ASSERT_NE(font, nullptr);
+    EXPECT_GT(font->MeasureWidth("HUNTDOWN", 32), font->MeasureWidth("HUNT", 32));
+    EXPECT_NEAR(font->MeasureWidth("HUNT", 64), 2.0f * font->MeasureWidth("HUNT", 32), 4.0f);
+
+    const auto lines = font->Layout("ab\nc d", 24);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].glyphs.size(), 2u);
+    EXPECT_EQ(lines[1].glyphs.size(), 2u) << "a space has no glyph quad";
+    for (const auto& g : lines[0].glyphs) {
+        EXPECT_GE(g.uv.x, 0.0f);
+        EXPECT_LE(g.uv.z, 1.0f);
+    }
+    const TextureRef& atlas = font->Atlas(24);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->rgba.size(), static_cast<size_t>(atlas->width) * atlas->height * 4);
+    EXPECT_EQ(font->Layout("€✓", 24)[0].glyphs.size(), 2u) << "characters outside Latin-1 draw as '?'";
+}
+
+TEST(FontLayout, MissingOrBrokenFontsAreReported) {
+    Log log;
+    EXPECT_EQ(Font::Load("/nonexistent/font.ttf", log), nullptr);
+    EXPECT_TRUE(log.Contains("Cannot open font /nonexistent/font.ttf"));
+    const std::string junk = TempPath("junk.ttf");
+    std::ofstream(junk) << "this is not a font at all";
+    EXPECT_EQ(Font::Load(junk, log), nullptr);
+    EXPECT_TRUE(log.Contains("Not a TrueType font: " + junk));
+    std::filesystem::remove(junk);
+}
+
+TEST(Utf8, DecodesAndReplacesMalformedBytes) {
+    struct Case {
+        std::string text;
+        std::u32string points;
+    };
+    for (const auto& [text, points] : {Case{"Ab", U"Ab"},
+                                       {"caf\xc3\xa9", U"caf\u00e9"},
+                                       {"\xe2\x82\xac", U"\u20ac"},
+                                       {"x\xc3", U"x\uFFFD"},
+                                       {"\xc3(", U"\uFFFD("},
+                                       {"\xff", U"\uFFFD"}}) {
+        const auto decoded = DecodeUtf8(text);
+        EXPECT_EQ(std::u32string(decoded.begin(), decoded.end()), points) << text;
+    }
+}
+
+TEST(Textures, PngRoundTripAndBadFiles) {
+    Log log;
+    auto checker = CheckerTexture("c", 8, 2, {1, 0, 0, 1}, {0, 0, 1, 1});
+    const std::string path = TempPath("checker.png");
+    ASSERT_TRUE(WritePng(path, checker->width, checker->height, checker->rgba.data()));
+    auto loaded = LoadTexture(path, log);
+    std::filesystem::remove(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->width, 8);
+    EXPECT_EQ(loaded->rgba, checker->rgba);
+
+    EXPECT_EQ(LoadTexture("/nonexistent.png", log), nullptr);
+    EXPECT_FALSE(log.Lines().empty());
+    EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", 1, 1, checker->rgba.data()));
+}
+
+TEST(Textures, ProceduralShapes) {
+    auto disc = DiscTexture("d", 16, {1, 1, 1, 1});
+    EXPECT_EQ(disc->rgba[(8 * 16 + 8) * 4 + 3], 255) << "opaque centre";
+    EXPECT_EQ(disc->rgba[3], 0) << "transparent corner";
+    auto a = NoiseTexture("n", 32, {0, 0, 0, 1}, {1, 1, 1, 1}, 7),
+         b = NoiseTexture("n", 32, {0, 0, 0, 1}, {1, 1, 1, 1}, 7);
+    EXPECT_EQ(a->rgba, b->rgba) << "same seed, same texture";
+    auto g = GradientTexture("g", 1, 4, {1, 1, 1, 1}, {0, 0, 0, 1});
+    EXPECT_EQ(g->rgba[0], 255);
+    EXPECT_EQ(g->rgba[3 * 4], 0);
+}
+
+}  // namespace

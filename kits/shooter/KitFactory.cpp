@@ -1,6 +1,8 @@
 #include "kits/shooter/KitFactory.h"
 
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -10,6 +12,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -20,6 +24,7 @@
 #include "kits/shooter/KitNpcDamage.h"
 #include "kits/shooter/KitPatrolRoute.h"
 #include "kits/shooter/KitPlayer.h"
+#include "kits/shooter/KitVisuals.h"
 #include "kits/shooter/KitWeapon.h"
 #include "kits/shooter/KitWeaponInventory.h"
 
@@ -51,6 +56,9 @@ PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float y
     auto& camera = scene.CreateObject("Main Camera", &player);
     camera.SetTag("MainCamera");
     camera.transform().localPosition = {0.0f, 1.65f, 0.0f};
+    auto& lens = camera.AddComponent<engine::Camera>();
+    lens.nearClip = 0.05f;
+    lens.cullingMask = ~engine::layers::Mask(engine::layers::Radar);
     kitPlayer.camera = &camera;
     auto& weaponAudio = camera.AddComponent<engine::AudioSource>();
 
@@ -64,6 +72,10 @@ PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float y
         weapon.aim = &camera;
         weapon.audio = &weaponAudio;
         weapon.hitMask = PlayerShotMask();
+        const float length = spec.kind == WeaponKind::Melee    ? 0.3f
+                             : spec.kind == WeaponKind::Thrown ? 0.1f
+                                                               : 0.25f + spec.range / 400.0f;
+        AddBoxVisual(holder, {0.0f, 0.0f, length * 0.5f}, {0.07f, 0.1f, length}, {0.12f, 0.12f, 0.13f});
         weapon.model = &holder;
         inventory.slots.push_back({&weapon, slot == 0});
     }
@@ -133,17 +145,24 @@ engine::Prefab EnemyPrefab() {
                 head.SetLayer(layers::Enemy);
                 head.AddComponent<engine::SphereCollider>().radius = 0.17f;
                 head.transform().localPosition = {0.0f, 1.62f, 0.0f};
+                AddSoldierVisual(root, {0.35f, 0.32f, 0.22f});
             }};
 }
 
 engine::GameObject& BuildMapGeometry(engine::Scene& scene, const KitMap& map) {
     auto& root = scene.CreateObject("Map");
     root.AddComponent<engine::NavMeshSource>().includeChildren = true;
+    std::map<std::tuple<float, float, float>, engine::MaterialRef> materials;
     int n = 0;
     for (const auto& box : map.Boxes()) {
         auto& object = scene.CreateObject("Box" + std::to_string(n++), &root);
         object.transform().localPosition = box.centre;
         object.AddComponent<engine::BoxCollider>().size = box.size;
+        auto& renderer = object.AddComponent<engine::MeshRenderer>();
+        renderer.mesh = engine::MakeMesh(engine::Mesh::Box(box.size));
+        auto& material = materials[{box.colour.r, box.colour.g, box.colour.b}];
+        if (!material) material = engine::MakeMaterial(glm::vec4(box.colour, 1.0f));
+        renderer.sharedMaterial = material;
     }
     return root;
 }

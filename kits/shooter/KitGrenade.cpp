@@ -10,6 +10,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "kits/shooter/KitNpcDamage.h"
 #include "kits/shooter/KitPlayer.h"
+#include "kits/shooter/KitVisuals.h"
 #include "kits/shooter/KitWeapon.h"
 
 namespace kit {
@@ -61,6 +62,7 @@ engine::GameObject& SpawnGrenade(engine::Scene& scene, const glm::vec3& position
                               grenade.radius = radius;
                               root.AddComponent<engine::AudioSource>(
                                   engine::AudioClip::Tone("Grenade blast", 55.0f, 0.6, 0.6f));
+                              AddBoxVisual(root, glm::vec3(0.0f), glm::vec3(0.18f), {0.2f, 0.3f, 0.15f});
                           }};
     return scene.Instantiate(prefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }

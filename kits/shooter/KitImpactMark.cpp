@@ -1,6 +1,7 @@
 #include "kits/shooter/KitImpactMark.h"
 
 #include "engine/core/Scene.h"
+#include "kits/shooter/KitVisuals.h"
 
 namespace kit {
 

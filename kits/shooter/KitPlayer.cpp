@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "kits/shooter/KitHealthDisplay.h"
 #include "kits/touch/TouchControls.h"
@@ -46,6 +47,7 @@ void KitPlayer::Look(float dt) {
     const float target = controls->Held(Control::Zoom) ? zoomedFieldOfView : fieldOfView;
     const float rate = (fieldOfView - zoomedFieldOfView) / std::max(zoomSeconds, 0.01f) * dt;
     fov_ = fov_ < target ? std::min(fov_ + rate, target) : std::max(fov_ - rate, target);
+    if (auto* lens = camera ? camera->GetComponent<engine::Camera>() : nullptr) lens->fieldOfView = fov_;
 }
 
 void KitPlayer::SetLook(float yaw, float pitch) {

@@ -1,5 +1,8 @@
 #include "kits/touch/TouchLayout.h"
 
+#include <iterator>
+#include <vector>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -25,24 +28,25 @@ struct ButtonPlace {
     bool latching;
 };
 
-// Right-hand cluster around the thumb; the fire button is the largest.
+// Right-hand cluster around the fire spot in the bottom-right corner, clear of it so a mission's own
+// fire button can take that spot instead.
+constexpr ButtonPlace kFire = {"shoot", Control::Fire, {48, 48, 160, 160}, false};
 constexpr ButtonPlace kButtons[] = {
-    {"shoot", Control::Fire, {150, 170, 130, 130}, false},
-    {"zoom", Control::Zoom, {300, 60, 90, 90}, false},
-    {"reload", Control::Reload, {40, 330, 90, 90}, false},
-    {"grenade", Control::Grenade, {160, 330, 90, 90}, false},
-    {"pick", Control::Pick, {280, 330, 90, 90}, false},
-    {"switch", Control::Switch, {40, 450, 90, 90}, false},
-    {"run", Control::Run, {420, 60, 90, 90}, true},
-    {"cronch", Control::Crouch, {40, 190, 90, 90}, true},
-    {"jump", Control::Jump, {40, 60, 100, 100}, false},
+    {"jump", Control::Jump, {230, 48, 100, 100}, false},
+    {"cronch", Control::Crouch, {350, 48, 90, 90}, true},
+    {"run", Control::Run, {460, 48, 90, 90}, true},
+    {"reload", Control::Reload, {230, 170, 90, 90}, false},
+    {"zoom", Control::Zoom, {340, 170, 90, 90}, false},
+    {"grenade", Control::Grenade, {230, 290, 90, 90}, false},
+    {"pick", Control::Pick, {340, 290, 90, 90}, false},
+    {"switch", Control::Switch, {48, 310, 90, 90}, false},
 };
 
 }  // namespace
 
-TouchLayout BuildTouchLayout(engine::Scene& scene, engine::GameObject* parent, int sortingOrder) {
+TouchLayout BuildTouchLayout(engine::Scene& scene, bool withFireButton, int sortingOrder) {
     TouchLayout layout;
-    auto& root = scene.CreateObject("TouchControls", parent);
+    auto& root = scene.CreateObject("OnScreenControls");
     root.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
     root.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
     root.AddComponent<engine::GraphicRaycaster>();
@@ -61,7 +65,9 @@ TouchLayout BuildTouchLayout(engine::Scene& scene, engine::GameObject* parent, i
     move.AddComponent<TouchStick>(TouchStick::Kind::Move).radius = 110.0f;
     layout.controls["Move"] = &move;
 
-    for (const auto& place : kButtons) {
+    std::vector<ButtonPlace> places(std::begin(kButtons), std::end(kButtons));
+    if (withFireButton) places.push_back(kFire);
+    for (const auto& place : places) {
         auto& button = scene.CreateObject(place.name, &root);
         button.AddComponent<RectTransform>(place.rect, RectTransform::Anchor::BottomRight);
         button.AddComponent<engine::Image>(glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));

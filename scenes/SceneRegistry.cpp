@@ -1,5 +1,7 @@
 #include "scenes/SceneRegistry.h"
 
+#include "game/mission/MissionSetup.h"
+#include "scenes/MissionTestScene.h"
 #include "scenes/SplashScene.h"
 
 namespace scenes {
@@ -7,6 +9,9 @@ namespace scenes {
 void RegisterAll(engine::Engine& engine) {
     // Each scene file adds its line here.
     engine.RegisterScene(kBootScene, BuildSplash);
+    InstallMissionRules(engine);
+    engine.RegisterScene(kMissionTestScene,
+                         [](engine::Scene& s) { BuildMissionTestScene(s, kMissionTestEnemies); });
 }
 
 }  // namespace scenes

@@ -1,6 +1,8 @@
 #include "scenes/SceneRegistry.h"
 
 #include "game/mission/MissionSetup.h"
+#include "kits/shooter/KitConsole.h"
+#include "scenes/MapScene.h"
 #include "scenes/MissionTestScene.h"
 #include "scenes/SplashScene.h"
 
@@ -9,7 +11,9 @@ namespace scenes {
 void RegisterAll(engine::Engine& engine) {
     // Each scene file adds its line here.
     engine.RegisterScene(kBootScene, BuildSplash);
+    kit::Install(engine);
     InstallMissionRules(engine);
+    RegisterMapScenes(engine);
     engine.RegisterScene(kMissionTestScene,
                          [](engine::Scene& s) { BuildMissionTestScene(s, kMissionTestEnemies); });
 }

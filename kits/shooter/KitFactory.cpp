@@ -197,6 +197,7 @@ void BuildAmmoPickups(engine::Scene& scene, const KitMap& map) {
         auto& object = scene.CreateObject("Ammo" + std::to_string(i));
         object.transform().SetPosition(map.ammo[i]);
         object.AddComponent<KitAmmoPickup>();
+        AddBoxVisual(object, {0.0f, 0.2f, 0.0f}, {0.6f, 0.4f, 0.4f}, {0.25f, 0.35f, 0.2f});
     }
 }
 

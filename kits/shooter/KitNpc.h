@@ -39,7 +39,7 @@ public:
     float sightRange = 40.0f;
     float viewAngle = 120.0f;  // full width of the view cone, degrees
     float noticeRange = 3.0f;  // sensed in any direction this close
-    float hearingRange = 45.0f;
+    float hearingRange = 70.0f;
     float attackRange = 22.0f;
     float walkSpeed = 1.8f;
     float runSpeed = 5.0f;

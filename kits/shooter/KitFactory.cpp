@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -150,6 +151,10 @@ engine::Prefab EnemyPrefab() {
 }
 
 engine::GameObject& BuildMapGeometry(engine::Scene& scene, const KitMap& map) {
+    // Passages are a grid cell (metres) wide; a coarser navigation grid than the engine's default
+    // loses nothing here and halves the mesh build.
+    if (auto* nav = engine::Engine::Current().Find<engine::NavigationSystem>())
+        nav->settings.cellSize = kMapNavCellSize;
     auto& root = scene.CreateObject("Map");
     root.AddComponent<engine::NavMeshSource>().includeChildren = true;
     std::map<std::tuple<float, float, float>, engine::MaterialRef> materials;

@@ -35,8 +35,12 @@ PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float y
 // animator and an audio source, and the hit zones "Head" and "Body" tagged "Flesh".
 engine::Prefab EnemyPrefab();
 
-// The map's static geometry: one object per box, with a box collider on the default layer, under a
-// root that marks it as navigation geometry. Returns the root.
+// The navigation grid's cell size on maps, metres.
+inline constexpr float kMapNavCellSize = 0.4f;
+
+// The map's static geometry: one object per box, with a box collider on the default layer and a
+// renderer, under a root that marks it as navigation geometry; the engine's navigation system, when it
+// has one, builds on the maps' grid. Returns the root.
 engine::GameObject& BuildMapGeometry(engine::Scene& scene, const KitMap& map);
 
 // The start points "PlayerPosition<i>", facing their yaw.

@@ -68,7 +68,7 @@ PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float y
     for (int slot = 0; slot < kWeaponSlotCount; ++slot) {
         const WeaponSpec& spec = kWeaponSpecs[slot];
         auto& holder = scene.CreateObject(std::string("Weapon") + std::to_string(slot), &camera);
-        holder.transform().localPosition = {0.25f, -0.25f, 0.5f};
+        holder.transform().localPosition = {0.22f, -0.2f, 0.45f};
         auto& weapon = holder.AddComponent<KitWeapon>(spec);
         weapon.aim = &camera;
         weapon.audio = &weaponAudio;
@@ -76,7 +76,7 @@ PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float y
         const float length = spec.kind == WeaponKind::Melee    ? 0.3f
                              : spec.kind == WeaponKind::Thrown ? 0.1f
                                                                : 0.25f + spec.range / 400.0f;
-        AddBoxVisual(holder, {0.0f, 0.0f, length * 0.5f}, {0.07f, 0.1f, length}, {0.12f, 0.12f, 0.13f});
+        AddBoxVisual(holder, {0.0f, 0.0f, length * 0.3f}, {0.035f, 0.05f, length * 0.6f}, {0.12f, 0.12f, 0.13f});
         weapon.model = &holder;
         inventory.slots.push_back({&weapon, slot == 0});
     }
@@ -85,7 +85,7 @@ PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float y
     hud.AddComponent<engine::Canvas>().sortingOrder = 5;
     hud.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
     auto& cross = scene.CreateObject("Crosshair", &hud);
-    cross.AddComponent<RectTransform>(Rect{0, 0, 24, 24}, RectTransform::Anchor::Center);
+    cross.AddComponent<RectTransform>(Rect{0, 0, 8, 8}, RectTransform::Anchor::Center);
     auto& crossImage = cross.AddComponent<engine::Image>(glm::vec4(1.0f));
     crossImage.raycastTarget = false;
     kitPlayer.crosshair = &crossImage;

@@ -61,7 +61,7 @@ TouchLayout BuildTouchLayout(engine::Scene& scene, bool withFireButton, int sort
 
     auto& move = scene.CreateObject("Move", &root);
     move.AddComponent<RectTransform>(Rect{60, 60, 220, 220}, RectTransform::Anchor::BottomLeft);
-    move.AddComponent<engine::Image>(glm::vec4(1.0f, 1.0f, 1.0f, 0.25f));
+    move.AddComponent<engine::Image>(glm::vec4(0.08f, 0.08f, 0.1f, 0.35f));
     move.AddComponent<TouchStick>(TouchStick::Kind::Move).radius = 110.0f;
     layout.controls["Move"] = &move;
 
@@ -70,7 +70,7 @@ TouchLayout BuildTouchLayout(engine::Scene& scene, bool withFireButton, int sort
     for (const auto& place : places) {
         auto& button = scene.CreateObject(place.name, &root);
         button.AddComponent<RectTransform>(place.rect, RectTransform::Anchor::BottomRight);
-        button.AddComponent<engine::Image>(glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
+        button.AddComponent<engine::Image>(glm::vec4(0.08f, 0.08f, 0.1f, 0.45f));
         auto& label = scene.CreateObject("Label", &button);
         label.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
         label.AddComponent<engine::Text>(place.name, 20.0f).raycastTarget = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/UiEventSystem.h"
 #include "kits/touch/TouchStick.h"
 
@@ -25,22 +26,28 @@ void TouchControls::BeginFrame(engine::Engine& engine) {
     weaponStep_ = 0;
 
     if (input) {
-        DriveWithMouse(engine);
+        // The click that takes the mouse does not fire.
+        const bool wasCaptured = captured_;
+        UpdateMouseCapture(engine);
+        const bool mouseHeld = wasCaptured && captured_;
         const auto key = [&](Key k) { return input->GetKey(k); };
         move_.x += (key(Key::D) ? 1.0f : 0.0f) - (key(Key::A) ? 1.0f : 0.0f);
         move_.y += (key(Key::W) ? 1.0f : 0.0f) - (key(Key::S) ? 1.0f : 0.0f);
         move_.x += input->GetAxis(GamepadAxis::LeftX);
         move_.y -= input->GetAxis(GamepadAxis::LeftY);  // pads report forward as negative
 
-        const glm::vec2 mouse = input->mouseDelta();
-        look_ += glm::vec2(mouse.x, -mouse.y) * mouseDegreesPerPixel;
+        if (mouseHeld) {
+            const glm::vec2 mouse = input->mouseDelta();
+            look_ += glm::vec2(mouse.x, -mouse.y) * mouseDegreesPerPixel;
+        }
         const glm::vec2 pad{input->GetAxis(GamepadAxis::RightX), -input->GetAxis(GamepadAxis::RightY)};
         look_ += pad * padDegreesPerSecond * engine.time.unscaledDeltaTime;
 
         const auto set = [&](Control c, bool on) { held[Index(c)] = held[Index(c)] || on; };
-        set(Control::Fire, mouseFiring_ || input->GetAxis(GamepadAxis::TriggerRight) > 0.5f);
-        set(Control::Zoom,
-            input->GetMouseButton(MouseButton::Right) || input->GetAxis(GamepadAxis::TriggerLeft) > 0.5f);
+        set(Control::Fire, (mouseHeld && input->GetMouseButton(MouseButton::Left)) ||
+                               input->GetAxis(GamepadAxis::TriggerRight) > 0.5f);
+        set(Control::Zoom, (mouseHeld && input->GetMouseButton(MouseButton::Right)) ||
+                               input->GetAxis(GamepadAxis::TriggerLeft) > 0.5f);
         set(Control::Reload, key(Key::R) || input->GetButton(GamepadButton::X));
         set(Control::Grenade, key(Key::Q) || input->GetButton(GamepadButton::LeftShoulder));
         set(Control::Pick, key(Key::E) || input->GetButton(GamepadButton::B));
@@ -87,26 +94,22 @@ void TouchControls::ReadScreenControls(engine::Engine& engine, Flags& held, Flag
     }
 }
 
-// The mouse presses on-screen controls as a finger would; anywhere else its left button fires.
-void TouchControls::DriveWithMouse(engine::Engine& engine) {
+void TouchControls::UpdateMouseCapture(engine::Engine& engine) {
     auto& input = *engine.Find<engine::Input>();
-    const glm::vec2 at = input.mousePosition();
-    if (input.GetMouseButtonDown(MouseButton::Left)) {
-        auto* control = engine::UiEventSystem::ControlAt(at);
-        if (dynamic_cast<TouchButton*>(control) || dynamic_cast<TouchStick*>(control)) {
-            control->PointerDown(at);
-            mouseControl_ = control->HandleAs<engine::Selectable>();
-        } else {
-            // Other widgets (the mission's panels) take the click through the UI; a bare click fires.
-            mouseFiring_ = control == nullptr;
-        }
+    const bool frozen = engine.time.timeScale <= 0.0f;
+    if (captured_ && (frozen || input.GetKeyDown(Key::Escape) || !captureMouse)) {
+        ReleaseMouse();
+    } else if (!captured_ && captureMouse && !frozen && input.GetMouseButtonDown(MouseButton::Left) &&
+               !engine::UiEventSystem::ControlAt(input.mousePosition())) {
+        captured_ = true;
+        engine::SetRelativeMouse(true);
     }
-    if (mouseControl_ && input.GetMouseButton(MouseButton::Left)) mouseControl_->PointerDrag(at);
-    if (!input.GetMouseButton(MouseButton::Left)) {
-        if (mouseControl_) mouseControl_->PointerUp(at, true);
-        mouseControl_.reset();
-        mouseFiring_ = false;
-    }
+}
+
+void TouchControls::ReleaseMouse() {
+    if (!captured_) return;
+    captured_ = false;
+    engine::SetRelativeMouse(false);
 }
 
 // Escape pauses through the scene's own pause button, and resumes through its resume button.
@@ -117,8 +120,7 @@ void TouchControls::ClickPause(engine::Engine& engine) {
 }
 
 void TouchControls::SceneUnloading(engine::Engine&, engine::Scene&) {
-    mouseControl_.reset();
-    mouseFiring_ = false;
+    ReleaseMouse();
 }
 
 }  // namespace touch

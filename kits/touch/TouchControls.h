@@ -16,6 +16,9 @@ namespace touch {
 //
 // Keys: WASD move, mouse look, left button fire, right button zoom, R reload, Q grenade, E pick up,
 // Shift run, Ctrl crouch, Space jump, 0-9 and the wheel switch weapons, Escape pause.
+// The mouse looks and fires only while the game holds it: a click on the game view (not on a widget)
+// takes it, Escape or a frozen game (time scale 0, a panel up) lets it go. With the mouse free, the
+// platform hands its clicks to the UI as touches, so it presses the on-screen controls like a finger.
 // Gamepad: left stick move, right stick look, right trigger fire, left trigger zoom, X reload,
 // left shoulder grenade, B pick up, left stick press run, right shoulder crouch, A jump, Y switch,
 // Start pause.
@@ -25,6 +28,10 @@ public:
     float mouseDegreesPerPixel = 0.15f;
     float padDegreesPerSecond = 140.0f;
     float touchDegreesPerUnit = 0.25f;
+    bool captureMouse = true;  // off: the mouse stays free and never looks or fires
+
+    bool mouseCaptured() const { return captured_; }
+    void ReleaseMouse();
 
     // x strafes right, y walks forward; length at most 1.
     glm::vec2 move() const { return move_; }
@@ -44,15 +51,14 @@ private:
     static size_t Index(Control c) { return static_cast<size_t>(c); }
     using Flags = std::array<bool, static_cast<size_t>(Control::Count)>;
     void ReadScreenControls(engine::Engine& engine, Flags& held, Flags& tapped);
-    void DriveWithMouse(engine::Engine& engine);
+    void UpdateMouseCapture(engine::Engine& engine);
     void ClickPause(engine::Engine& engine);
 
     glm::vec2 move_{0.0f}, look_{0.0f};
     std::array<bool, static_cast<size_t>(Control::Count)> held_{}, pressed_{}, wasHeld_{};
     int slotRequested_ = -1;
     int weaponStep_ = 0;
-    bool mouseFiring_ = false;  // the left button went down away from any on-screen control
-    engine::Handle<engine::Selectable> mouseControl_;
+    bool captured_ = false;
 };
 
 // The current engine's controls, or nullptr when the kit is not installed.

@@ -62,6 +62,14 @@ struct KitFixture : ::testing::Test {
         return *e.GetComponent<kit::KitNpc>();
     }
     void Frames(int n) { engine.RunFixedFrames(n); }
+    // A click on the game view hands the mouse to the game.
+    void TakeMouse() {
+        input.QueueMouseMove({640, 360}, {});
+        input.QueueMouseButton(engine::MouseButton::Left, true);
+        Frames(1);
+        input.QueueMouseButton(engine::MouseButton::Left, false);
+        Frames(1);
+    }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
     kit::KitWeapon& Hold(int slot) {
         player.inventory->SetCarried(slot, true);

@@ -52,6 +52,7 @@ TEST_F(KitFixture, CrouchingLowersTheViewAndNeedsRoomToStandUp) {
 
 TEST_F(KitFixture, LookZoomAndTheCrosshairOverEnemies) {
     Load();
+    TakeMouse();
     input.QueueMouseMove({640, 360}, {100, 0});
     Frames(1);
     EXPECT_NEAR(player.kitPlayer->yaw(), 100 * controls.mouseDegreesPerPixel, 1e-3f);

@@ -66,6 +66,7 @@ TEST_F(Weapons, HeadShotsCountDoubleAndShotgunPelletsAllLand) {
 TEST_F(Weapons, FireRateMagazineAndReload) {
     Load();
     auto& rifle = Hold(1);
+    TakeMouse();
     AimAt({0, 1.6f, 30});
     input.QueueMouseButton(engine::MouseButton::Left, true);
     Seconds(1.0f);

@@ -70,19 +70,33 @@ TEST_F(Controls, OnScreenButtonsWorkByTouchAndMouse) {
     Frame();
     EXPECT_FALSE(controls.Pressed(Control::Jump));
 
-    // The mouse presses the button without firing; a bare click fires.
+    // A click on a control leaves the mouse free; a click on the game view takes it, and the next
+    // press fires while the mouse looks. Escape lets it go again.
     input.QueueMouseMove(CentreOf("reload"), {});
     input.QueueMouseButton(MouseButton::Left, true);
     Frame();
-    EXPECT_TRUE(controls.Pressed(Control::Reload));
-    EXPECT_FALSE(controls.Held(Control::Fire));
+    EXPECT_FALSE(controls.mouseCaptured());
     input.QueueMouseButton(MouseButton::Left, false);
     input.QueueMouseMove({300, 200}, {});
     Frame();
-    EXPECT_FALSE(controls.Held(Control::Reload));
     input.QueueMouseButton(MouseButton::Left, true);
     Frame();
+    EXPECT_TRUE(controls.mouseCaptured());
+    EXPECT_FALSE(controls.Held(Control::Fire)) << "the click that takes the mouse does not fire";
+    input.QueueMouseButton(MouseButton::Left, false);
+    Frame();
+    input.QueueMouseButton(MouseButton::Left, true);
+    input.QueueMouseMove({300, 200}, {10, 0});
+    Frame();
     EXPECT_TRUE(controls.Held(Control::Fire));
+    EXPECT_FLOAT_EQ(controls.look().x, 10 * controls.mouseDegreesPerPixel);
+    input.QueueKey(Key::Escape, true);
+    Frame();
+    EXPECT_FALSE(controls.mouseCaptured());
+    EXPECT_FALSE(controls.Held(Control::Fire));
+    input.QueueMouseMove({300, 200}, {10, 0});
+    Frame();
+    EXPECT_FLOAT_EQ(controls.look().x, 0.0f) << "a free mouse does not turn the view";
 }
 
 TEST_F(Controls, HiddenButtonsLetGoAndRunLatches) {
@@ -126,6 +140,15 @@ TEST_F(Controls, EscapeClicksThePauseButton) {
     Frame();
     Frame();
     EXPECT_EQ(pauses, 1);
+    // A frozen game lets the mouse go, so the player can use the panels.
+    input.QueueKey(Key::Escape, false);
+    input.QueueMouseMove({300, 200}, {});
+    input.QueueMouseButton(MouseButton::Left, true);
+    Frame();
+    EXPECT_TRUE(controls.mouseCaptured());
+    engine.time.timeScale = 0.0f;
+    Frame();
+    EXPECT_FALSE(controls.mouseCaptured());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/frontend/LevelObjective.h"
 #include "game/mission/EnemySpawningManager.h"
@@ -16,6 +18,7 @@
 #include "kits/shooter/KitPlayer.h"
 #include "kits/shooter/KitWeapon.h"
 #include "kits/shooter/KitWeaponInventory.h"
+#include "kits/touch/TouchControls.h"
 #include "scenes/MapScene.h"
 #include "scenes/SceneRegistry.h"
 
@@ -94,6 +97,32 @@ TEST_F(MapScenes, ALevelFourMissionPatrolsThenHuntsTheShooter) {
         engine.RunFixedFrames(60);
     }
     EXPECT_LT(player->hitPoints, 100.0f);
+}
+
+TEST_F(MapScenes, OnScreenControlsTakeTouchesBesideTheMissionsPanels) {
+    Load("dust", 4, 2);
+    auto& controls = engine.Get<touch::TouchControls>();
+    auto centre = [this](const char* name) {
+        return engine.Find(name)->GetComponent<engine::RectTransform>()->WorldRect().center();
+    };
+    // The objective panel is up first and takes the touch.
+    input.QueueTap(centre("jump"));
+    engine.RunFixedFrames(1);
+    EXPECT_FALSE(controls.Pressed(touch::Control::Jump));
+    engine.RunFixedFrames(1);
+    ASSERT_TRUE(engine.Find("Objective-Panel/Start")->GetComponent<engine::Button>()->Click());
+    input.QueueTap(centre("jump"));
+    engine.RunFixedFrames(1);
+    EXPECT_TRUE(controls.Pressed(touch::Control::Jump));
+    engine.RunFixedFrames(1);
+    // The look pad behind the buttons turns the player.
+    auto* player = engine.Find("FPS Player")->GetComponent<kit::KitPlayer>();
+    const float yaw = player->yaw();
+    input.QueueTouch(3, {700, 300}, engine::TouchPhase::Began);
+    engine.RunFixedFrames(1);
+    input.QueueTouch(3, {760, 300}, engine::TouchPhase::Moved);
+    engine.RunFixedFrames(1);
+    EXPECT_NEAR(std::fmod(player->yaw() - yaw + 360.0f, 360.0f), 60 * controls.touchDegreesPerUnit, 1e-3f);
 }
 
 TEST_F(MapScenes, AMissingMapFileIsLoggedWithItsName) {

@@ -6,13 +6,18 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/console/Console.h"
 #include "engine/console/ScenarioRunner.h"
+#include "engine/core/Device.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/OpenLink.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/WindowedRuntime.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/ads/AdsConsole.h"
+#include "game/frontend/FrontendConsole.h"
 #include "kits/adnet/AdNetwork.h"
 #include "scenes/SceneRegistry.h"
 
@@ -21,6 +26,17 @@ namespace app {
 void AddStore(engine::Engine& engine, const Options& options);
 
 namespace {
+// Opens links in the system's browser and keeps the screen from sleeping.
+class PlatformDevice final : public engine::Device {
+public:
+    explicit PlatformDevice(class engine::Log& log) : log_(log) {}
+    void OpenURL(const std::string& url) override { engine::OpenLink(url, log_); }
+    void SetNeverSleep() override { engine::DisableScreenSaver(); }
+
+private:
+    class engine::Log& log_;
+};
+
 template <typename T, typename... Args>
 T& Ensure(engine::Engine& engine, Args&&... args) {
     if (T* found = engine.Find<T>()) return *found;
@@ -36,15 +52,29 @@ std::unique_ptr<engine::Engine> CreateEngine(const Options& options) {
 
 void AddGameSubsystems(engine::Engine& engine, const Options& options) {
     Ensure<engine::Input>(engine);
-    Ensure<engine::UiEventSystem>(engine);
+    auto& ui = Ensure<engine::UiEventSystem>(engine);
     Ensure<engine::Screen>(engine);
     Ensure<engine::GuiDrawList>(engine);
     Ensure<engine::AudioSystem>(engine);
     AddStore(engine, options);
     Ensure<engine::PhysicsWorld>(engine);
     Ensure<engine::NavigationSystem>(engine);
-    Ensure<adnet::AdNetwork>(engine, engine);
-    Ensure<engine::Console>(engine, engine);
+    if (!engine.Find<adnet::AdNetwork>()) {
+        auto& ads = engine.Add(std::make_unique<adnet::AdNetwork>(engine));
+        // Taps on the ad network's own overlay never reach the game's UI.
+        ui.AddOverlay([&ads](glm::vec2 point) { return ads.HandleTap(point.x, point.y); });
+    }
+    auto& console = Ensure<engine::Console>(engine, engine);
+    CorvaneGames::RegisterAdsConsole(console);
+    // The game's own console values.
+    RegisterFrontendConsole(console);
+    // Headless runs only remember the links and keep-awake requests; a window opens and keeps awake for real.
+    if (!engine.Find<engine::Device>()) {
+        if (options.headless)
+            engine.Add<engine::Device>(std::make_unique<engine::Device>());
+        else
+            engine.Add<engine::Device>(std::make_unique<PlatformDevice>(engine.log));
+    }
 
     // Headless runs repeat exactly unless a seed says otherwise; play differs from run to run.
     if (options.seed)

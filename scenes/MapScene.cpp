@@ -1,11 +1,9 @@
 #include "scenes/MapScene.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/console/Console.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
-#include "game/frontend/LevelObjective.h"
 #include "game/mission/EnemySpawningManager.h"
 #include "kits/shooter/KitFactory.h"
 #include "kits/shooter/KitMap.h"
@@ -77,9 +75,6 @@ void BuildMapScene(engine::Scene& scene, std::string_view mapName) {
 }
 
 void RegisterMapScenes(engine::Engine& engine) {
-    // Scenario files start a map scene without the briefing, so they set its enemy count themselves.
-    if (auto* console = engine.Find<engine::Console>())
-        console->RegisterVariable("levelEnemies", LevelObjective::levelEnemies, true);
     for (const char* name : kMapNames)
         engine.RegisterScene(MapSceneName(name),
                              [name](engine::Scene& scene) { BuildMapScene(scene, name); });

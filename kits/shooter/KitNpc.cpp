@@ -157,10 +157,16 @@ void KitNpc::Attack(KitPlayer& player) {
     if (engine::Engine::Current().random.Range(0.0f, 1.0f) < Accuracy(distance)) player.ApplyDamage(damage);
 }
 
+// Parameters are written when this behaviour's own choice changes, so scripts beside it that set them
+// (a run to a firing point) are not overridden every frame.
 void KitNpc::Animate(int animState, std::string_view clip, bool attack) {
     if (!animator) return;
-    animator->SetInteger("AnimState", animState);
-    animator->SetBool("Attack", attack);
+    if (animState != shownAnimState_ || attack != shownAttack_) {
+        animator->SetInteger("AnimState", animState);
+        animator->SetBool("Attack", attack);
+        shownAnimState_ = animState;
+        shownAttack_ = attack;
+    }
     if (animator->state() != clip) animator->Play(clip);
 }
 

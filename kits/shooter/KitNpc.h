@@ -76,6 +76,8 @@ private:
     double lastSeen_ = -1.0e9;
     double nextShot_ = 0.0;
     double nextRepath_ = 0.0;
+    int shownAnimState_ = 0;
+    bool shownAttack_ = false;
     mutable engine::Handle<engine::Component> player_;
 };
 

@@ -97,6 +97,26 @@ TEST(Sequence, ASequenceMayHideItsOwnObject) {
     EXPECT_EQ(f.typist->marks.size(), 1u);
 }
 
+TEST(Sequence, ASequenceThatHidesItsOwnObjectEndsAtItsNextWait) {
+    struct Closer : Component {
+        int steps = 0;
+        Sequence Close() {
+            ++steps;
+            co_await Wait(0.5);
+            gameObject().SetActive(false);
+            ++steps;  // runs on to the next wait
+            co_await Wait(0.5);
+            ++steps;
+        }
+    };
+    Fixture f;
+    auto& closer = f.object->AddComponent<Closer>();
+    closer.StartSequence(closer.Close());
+    f.engine.RunFixedFrames(120);
+    EXPECT_EQ(closer.steps, 2);
+    EXPECT_EQ(closer.RunningSequences(), 0u);
+}
+
 TEST(Sequence, DelayedCallsRunOnceInGameTime) {
     Fixture f;
     int calls = 0;

@@ -136,11 +136,11 @@ TEST_F(Weapons, GrenadesBounceExplodeAndWallsShield) {
     auto& near = *Enemy({1, 0, 5}).gameObject().GetComponent<kit::KitNpcDamage>();
     auto& shielded = *Enemy({0, 0, 10}).gameObject().GetComponent<kit::KitNpcDamage>();
     auto& far = *Enemy({15, 0, 5}).gameObject().GetComponent<kit::KitNpcDamage>();
-    auto& grenade = kit::SpawnGrenade(engine.activeScene(), {0, 1.5f, 5}, {0, 0, 0}, 130.0f, 7.0f);
+    auto grenade = kit::SpawnGrenade(engine.activeScene(), {0, 1.5f, 5}, {0, 0, 0}, 130.0f, 7.0f).handle();
     Seconds(1.0f);
-    EXPECT_NEAR(grenade.transform().position().y, 0.12f, 0.1f) << "it lies on the floor";
+    EXPECT_NEAR(grenade->transform().position().y, 0.12f, 0.1f) << "it lies on the floor";
     Seconds(1.6f);
-    EXPECT_TRUE(grenade.destroyed());
+    EXPECT_FALSE(grenade) << "gone with the blast";
     EXPECT_EQ(near.hitPoints, 0.0f);
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(shielded.hitPoints, 100.0f);
@@ -163,17 +163,19 @@ TEST_F(Weapons, GrenadesBounceExplodeAndWallsShield) {
 TEST_F(Weapons, AmmunitionOnTheMapIsPickedUpWithinReach) {
     Load();
     auto& rifle = Hold(1);
-    auto& near = engine.activeScene().CreateObject("Ammo");
-    near.transform().SetPosition({1, 0, 1});
-    near.AddComponent<kit::KitAmmoPickup>();
-    auto& away = engine.activeScene().CreateObject("Ammo");
-    away.transform().SetPosition({10, 0, 0});
-    away.AddComponent<kit::KitAmmoPickup>();
+    auto pickup = [this](glm::vec3 at) {
+        auto& o = engine.activeScene().CreateObject("Ammo");
+        o.transform().SetPosition(at);
+        o.AddComponent<kit::KitAmmoPickup>();
+        return o.handle();
+    };
+    auto near = pickup({1, 0, 1});
+    auto away = pickup({10, 0, 0});
     input.QueueKey(engine::Key::E, true);
     Frames(2);
     EXPECT_EQ(rifle.reserve, 120 + 60);
-    EXPECT_TRUE(near.destroyed());
-    EXPECT_FALSE(away.destroyed());
+    EXPECT_FALSE(near);
+    EXPECT_TRUE(away);
 }
 
 }  // namespace

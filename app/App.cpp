@@ -6,13 +6,17 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/console/Console.h"
 #include "engine/console/ScenarioRunner.h"
+#include "engine/core/Device.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/OpenLink.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/WindowedRuntime.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/frontend/FrontendConsole.h"
 #include "kits/adnet/AdNetwork.h"
 #include "scenes/SceneRegistry.h"
 
@@ -21,6 +25,17 @@ namespace app {
 void AddStore(engine::Engine& engine, const Options& options);
 
 namespace {
+// Opens links in the system's browser and keeps the screen from sleeping.
+class PlatformDevice final : public engine::Device {
+public:
+    explicit PlatformDevice(class engine::Log& log) : log_(log) {}
+    void OpenURL(const std::string& url) override { engine::OpenLink(url, log_); }
+    void SetNeverSleep() override { engine::DisableScreenSaver(); }
+
+private:
+    class engine::Log& log_;
+};
+
 template <typename T, typename... Args>
 T& Ensure(engine::Engine& engine, Args&&... args) {
     if (T* found = engine.Find<T>()) return *found;
@@ -44,7 +59,16 @@ void AddGameSubsystems(engine::Engine& engine, const Options& options) {
     Ensure<engine::PhysicsWorld>(engine);
     Ensure<engine::NavigationSystem>(engine);
     Ensure<adnet::AdNetwork>(engine, engine);
-    Ensure<engine::Console>(engine, engine);
+    auto& console = Ensure<engine::Console>(engine, engine);
+    // The game's own console values.
+    RegisterFrontendConsole(console);
+    // Headless runs only remember the links and keep-awake requests; a window opens and keeps awake for real.
+    if (!engine.Find<engine::Device>()) {
+        if (options.headless)
+            engine.Add<engine::Device>(std::make_unique<engine::Device>());
+        else
+            engine.Add<engine::Device>(std::make_unique<PlatformDevice>(engine.log));
+    }
 
     // Headless runs repeat exactly unless a seed says otherwise; play differs from run to run.
     if (options.seed)

@@ -5,12 +5,20 @@
 
 namespace engine {
 
-Component::~Component() { token_->alive = false; }
+Component::~Component() {
+    token_->alive = false;
+}
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Scene& Component::scene() const {
+    return owner_->scene();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -27,13 +35,20 @@ void Component::StartSequence(Sequence sequence) {
     if (!owner_->activeInHierarchy() || pendingDestroy_) return;
     sequences_.push_back(std::move(sequence));
     auto it = std::prev(sequences_.end());
+    const unsigned stops = stops_;
+    ++resuming_;
     it->Begin();
-    if (it->Done()) sequences_.erase(it);
+    --resuming_;
+    if (stops_ == stops && it->Done()) sequences_.erase(it);
+    if (resuming_ == 0) stopped_.clear();
 }
 
 void Component::StopAllSequences() {
     // A sequence may stop its own owner; it then runs on to its next wait and is dropped there.
-    for (auto& s : sequences_) s = Sequence();
+    // Its frame is still executing, so it is parked rather than destroyed until it has suspended.
+    ++stops_;
+    stopped_.splice(stopped_.end(), sequences_);
+    if (resuming_ == 0) stopped_.clear();
 }
 
 size_t Component::RunningSequences() const {
@@ -44,13 +59,18 @@ size_t Component::RunningSequences() const {
 }
 
 void Component::StepSequences(double scaledTime, std::int64_t frame) {
+    const unsigned stops = stops_;
+    ++resuming_;
     for (auto it = sequences_.begin(); it != sequences_.end();) {
         if (!it->Done()) it->Step(scaledTime, frame);
+        if (stops_ != stops) break;  // the step stopped every sequence of this component
         if (it->Done())
             it = sequences_.erase(it);
         else
             ++it;
     }
+    --resuming_;
+    if (resuming_ == 0) stopped_.clear();
 }
 
 void Component::Invoke(std::function<void()> action, float delaySeconds) {

@@ -96,6 +96,9 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool pendingDestroy_ = false;
     std::list<Sequence> sequences_;
+    std::list<Sequence> stopped_;  // stopped while one of them was running; freed once it suspends
+    int resuming_ = 0;             // depth of sequence steps in progress on this component
+    unsigned stops_ = 0;           // counts StopAllSequences, so a step can tell its list was emptied
     std::vector<DelayedCall> invokes_;
     std::unordered_map<std::string, std::function<void(const MessageArg&)>> messages_;
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();

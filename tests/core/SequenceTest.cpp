@@ -71,6 +71,52 @@ TEST(Sequence, StopsWhenOwnerIsDeactivatedOrDestroyed) {
     f.engine.RunFixedFrames(200);  // the frame is freed with its owner; nothing dangles
 }
 
+TEST(Sequence, ASequenceMayHideItsOwnObject) {
+    Fixture f;
+    struct Closer : Component {
+        int after = 0;
+        Sequence Close() {
+            co_await Wait(0.5);
+            gameObject().SetActive(false);
+            ++after;  // runs on to its next wait, then is dropped
+            co_await NextFrame();
+            ++after;
+        }
+    };
+    auto& closer = f.object->AddComponent<Closer>();
+    closer.StartSequence(closer.Close());
+    f.typist->StartSequence(f.typist->Steps());
+    f.engine.RunFixedFrames(60);
+    EXPECT_FALSE(f.object->activeSelf());
+    EXPECT_EQ(closer.after, 1);
+    EXPECT_EQ(closer.RunningSequences(), 0u);
+    f.object->SetActive(true);
+    closer.StartSequence(closer.Close());
+    f.engine.RunFixedFrames(60);
+    EXPECT_EQ(closer.after, 2);
+    EXPECT_EQ(f.typist->marks.size(), 1u);
+}
+
+TEST(Sequence, ASequenceThatHidesItsOwnObjectEndsAtItsNextWait) {
+    struct Closer : Component {
+        int steps = 0;
+        Sequence Close() {
+            ++steps;
+            co_await Wait(0.5);
+            gameObject().SetActive(false);
+            ++steps;  // runs on to the next wait
+            co_await Wait(0.5);
+            ++steps;
+        }
+    };
+    Fixture f;
+    auto& closer = f.object->AddComponent<Closer>();
+    closer.StartSequence(closer.Close());
+    f.engine.RunFixedFrames(120);
+    EXPECT_EQ(closer.steps, 2);
+    EXPECT_EQ(closer.RunningSequences(), 0u);
+}
+
 TEST(Sequence, DelayedCallsRunOnceInGameTime) {
     Fixture f;
     int calls = 0;

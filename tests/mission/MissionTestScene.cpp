@@ -1,0 +1,57 @@
+#include "tests/mission/MissionTestScene.h"
+
+#include "game/ads/AdManager.h"
+#include "game/frontend/LevelObjective.h"
+#include "game/frontend/LevelSelection_Script.h"
+#include "game/mission/KitSeams.h"
+#include "game/progress/TotalCoins.h"
+#include "kits/shooter/KitWeapon.h"
+#include "scenes/MissionTestScene.h"
+
+namespace testing_mission {
+
+void ResetAllClassWideState() {
+    MyGame_Script::ResetClassWideState();
+    CorvaneGames::AdManager::ResetClassWideState();
+    TotalCoins::ResetClassWideState();
+    kit::KitWeapon::ResetClassWideState();
+    LevelSelection_Script::loadedLevelName.clear();
+    LevelObjective::levelEnemies = 0;
+}
+
+MissionWorld::MissionWorld()
+    : prefs(engine.Add(engine::SettingsStore::InMemory())),
+      input(engine.Add(std::make_unique<engine::Input>())),
+      audio(engine.Add(std::make_unique<engine::AudioSystem>())),
+      kit(engine.Add(std::make_unique<kit::ShooterKit>())) {
+    engine.Add(std::make_unique<engine::UiEventSystem>());
+    ResetAllClassWideState();
+    InstallKitSeams(kit);
+    engine.RegisterScene(kScene,
+                         [this](engine::Scene& scene) { scenes::BuildMissionTestScene(scene, enemies); });
+    engine.RegisterScene("Menu", [](engine::Scene&) {});
+    engine.RegisterScene("LevelObjective", [](engine::Scene&) {});
+}
+
+MissionWorld::~MissionWorld() {
+    ResetAllClassWideState();
+}
+
+void MissionWorld::Start(float missionTime) {
+    MyGame_Script::timeCount = missionTime;
+    engine.LoadSceneNow(kScene);
+    Found();
+    Frames(1);
+}
+
+void MissionWorld::Found() {
+    auto& scene = engine.activeScene();
+    mission = scene.FindObjectOfType<MyGame_Script>();
+    auto* fps = scene.Find("FPS Player");
+    player = fps->GetComponent<kit::KitPlayer>();
+    inventory = fps->GetComponent<kit::KitWeaponInventory>();
+    navigator = &scene.Find("Main Camera")->AddComponent<NavigatorProbe>();
+    npcs = scene.FindObjectsOfType<kit::KitNpcDamage>();
+}
+
+}  // namespace testing_mission

@@ -13,11 +13,14 @@
 #include "engine/platform/OpenLink.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowedRuntime.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/ads/AdsConsole.h"
 #include "game/frontend/FrontendConsole.h"
 #include "kits/adnet/AdNetwork.h"
+#include "kits/adnet/AdOverlayDrawing.h"
 #include "scenes/SceneRegistry.h"
 
 namespace app {
@@ -36,6 +39,12 @@ private:
     class engine::Log& log_;
 };
 
+// The house ads advertise the game itself.
+adnet::AdCreative HouseAdCreative() {
+    return {"Huntdown", "New maps every season.\nHunt them all down before the clock runs out!",
+            "Huntdown - New maps every season"};
+}
+
 template <typename T, typename... Args>
 T& Ensure(engine::Engine& engine, Args&&... args) {
     if (T* found = engine.Find<T>()) return *found;
@@ -50,16 +59,24 @@ std::unique_ptr<engine::Engine> CreateEngine(const Options& options) {
 }
 
 void AddGameSubsystems(engine::Engine& engine, const Options& options) {
-    Ensure<engine::Input>(engine);
-    Ensure<engine::UiEventSystem>(engine);
+    auto& input = Ensure<engine::Input>(engine);
+    auto& ui = Ensure<engine::UiEventSystem>(engine);
     Ensure<engine::Screen>(engine);
     Ensure<engine::GuiDrawList>(engine);
     Ensure<engine::AudioSystem>(engine);
     AddStore(engine, options);
     Ensure<engine::PhysicsWorld>(engine);
     Ensure<engine::NavigationSystem>(engine);
-    Ensure<adnet::AdNetwork>(engine, engine);
+    if (!engine.Find<adnet::AdNetwork>()) {
+        auto& ads = engine.Add(std::make_unique<adnet::AdNetwork>(engine));
+        // Taps on the ad network's own overlay never reach the game's UI.
+        ui.AddOverlay([&ads](glm::vec2 point) { return ads.HandleTap(point.x, point.y); });
+        // Nothing else reaches the game while an ad covers the screen.
+        input.BlockWhile([&ads] { return ads.IsCoveringScreen(); });
+        ads.SetCreative(HouseAdCreative());
+    }
     auto& console = Ensure<engine::Console>(engine, engine);
+    CorvaneGames::RegisterAdsConsole(console);
     // The game's own console values.
     RegisterFrontendConsole(console);
     // Headless runs only remember the links and keep-awake requests; a window opens and keeps awake for real.
@@ -100,6 +117,8 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
         error = "the window could not be opened (see the log above)";
         return nullptr;
     }
+    // Under the console, over everything else.
+    adnet::InstallAdOverlay(*parts.renderer);
     return std::make_unique<WindowedAppRuntime>();
 }
 

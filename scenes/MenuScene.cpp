@@ -1,6 +1,7 @@
 #include "game/frontend/MainMenu_Script.h"
 #include "game/frontend/SliderController.h"
 #include "game/progress/SoundController.h"
+#include "scenes/AdManagerObject.h"
 #include "scenes/FrontendScenes.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/Sounds.h"
@@ -135,8 +136,6 @@ void BuildMenu(engine::Scene& scene) {
     auto& menuObj = menu.gameObject();
     PlayerSelection_Script& mapScreen = BuildMapScreen(canvas, btnSound);
     LevelSelection_Script& levelScreen = BuildLevelScreen(canvas, btnSound);
-    menu.WeaponStore = &BuildWeaponStorePanel(
-        canvas, {.mainMenu = &menuObj, .levelSelection = &mapScreen.gameObject(), .btnSound = &btnSound});
 
     auto& sliderObject = scene.CreateObject("SliderController", &canvas);
     auto& slider = sliderObject.AddComponent<SliderController>();
@@ -147,6 +146,10 @@ void BuildMenu(engine::Scene& scene) {
 
     // The coin balance stays in view on every panel: the menu, the slider and the level screen share it.
     engine::Text& coins = BuildCoinBar(canvas);
+    menu.WeaponStore = &BuildWeaponStorePanel(canvas, {.mainMenu = &menuObj,
+                                                       .levelSelection = &mapScreen.gameObject(),
+                                                       .btnSound = &btnSound,
+                                                       .coinLabel = &coins});
     menu.TotalCoins = &coins;
     slider.totalScore = &coins;
     levelScreen.TotalCoins = &coins;
@@ -165,6 +168,8 @@ void BuildMenu(engine::Scene& scene) {
     slider.gos_VideoNotAvaiable = menu.gos_VideoNotAvaiable;
 
     FadeCover(canvas);
+    // The live manager comes from the splash; this one only hands over the build's ids and goes.
+    AddAdManager(scene);
 }
 
 }  // namespace scenes

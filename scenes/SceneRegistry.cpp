@@ -1,7 +1,9 @@
 #include "scenes/SceneRegistry.h"
 
 #include "game/mission/MissionSetup.h"
+#include "kits/shooter/KitConsole.h"
 #include "scenes/FrontendScenes.h"
+#include "scenes/MapScene.h"
 #include "scenes/MissionTestScene.h"
 
 namespace scenes {
@@ -11,7 +13,9 @@ void RegisterAll(engine::Engine& engine) {
     engine.RegisterScene(kBootScene, BuildSplash);
     engine.RegisterScene("Menu", BuildMenu);
     engine.RegisterScene("LevelObjective", BuildLevelObjective);
+    kit::Install(engine);
     InstallMissionRules(engine);
+    RegisterMapScenes(engine);
     engine.RegisterScene(kMissionTestScene,
                          [](engine::Scene& s) { BuildMissionTestScene(s, kMissionTestEnemies); });
 }

@@ -1,4 +1,5 @@
 #include "game/frontend/LoadingSplash.h"
+#include "scenes/AdManagerObject.h"
 #include "scenes/FrontendScenes.h"
 #include "scenes/Ui.h"
 
@@ -19,6 +20,7 @@ void BuildSplash(engine::Scene& scene) {
     auto& splash = scene.CreateObject("LoadingSplash", &canvas).AddComponent<LoadingSplash>();
     splash.typingText = &typing;
     FadeCover(canvas);
+    AddAdManager(scene);
 }
 
 }  // namespace scenes

@@ -137,10 +137,9 @@ GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& w
 
     b.Label("Title", store, {0, 18, 1280, 50}, "Weapon Store", 40).bold = true;
     b.Button("Back", store, {20, 16, 140, 56}, "Back").AddListener([&m] { m.Btn_Controller("Back"); });
-    auto& wallet = b.Panel("Wallet", store, {20, 16, 260, 56}, kCard, Anchor::TopRight);
-    b.Picture(wallet, {10, 10, 36, 36}, engine::Texture::Solid("coin", 1, 1, 0xffd633ff));
-    m.TotalCoins = &b.Label("TotalCoins", wallet, {56, 8, 140, 40}, "0", 30, kGold, Align::Left);
-    auto& moreCoins = b.Button("MoreCoins", wallet, {204, 6, 46, 44}, "+");
+    m.TotalCoins = wiring.coinLabel;
+    // Beside the menu's coin balance, which stays in view over the store.
+    auto& moreCoins = b.Button("MoreCoins", store, {266, 22, 52, 52}, "+", Anchor::TopRight);
 
     // Tabs: assault rifles, sniper rifles, items, and how to earn coins.
     m.buttonSelectionSprite = {engine::Texture::Solid("tab", 1, 1, 0x4a505aff),

@@ -1,10 +1,28 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace engine {
 
 namespace {
+// Hides what was held under a block until it is released, the release included.
+template <size_t N>
+void HidePresses(std::array<bool, N>& hidden, std::array<bool, N>& held, std::array<bool, N>& down,
+                 std::type_identity_t<std::array<bool, N>>* up) {
+    for (size_t i = 0; i < N; ++i) {
+        if (!hidden[i]) continue;
+        if (!held[i]) hidden[i] = false;
+        held[i] = down[i] = false;
+        if (up) (*up)[i] = false;
+    }
+}
+
+template <size_t N>
+void MarkHeld(std::array<bool, N>& hidden, const std::array<bool, N>& held, const std::array<bool, N>& down) {
+    for (size_t i = 0; i < N; ++i) hidden[i] = hidden[i] || held[i] || down[i];
+}
+
 constexpr std::string_view kSpecialNames[] = {"Space", "Escape", "Enter", "Tab",       "Left",      "Right",
                                               "Up",    "Down",   "Shift", "Ctrl",      "Backquote", "Backspace",
                                               "Delete", "Home",  "End",   "F1"};
@@ -87,33 +105,38 @@ void Input::QueueGamepadButton(GamepadButton button, bool down) {
     queued_.push_back(Make(Event::Kind::PadButton, static_cast<int>(button), down));
 }
 
-bool Input::anyKeyDown() const { return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; }); }
+bool InputState::anyKeyDown() const {
+    return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; });
+}
 
 void Input::ReleaseAll() {
-    held_.fill(false);
-    mouseHeld_.fill(false);
-    padHeld_.fill(false);
-    axes_.fill(0.0f);
-    for (auto& t : touches_) t.phase = TouchPhase::Canceled;
+    raw_.held_.fill(false);
+    raw_.mouseHeld_.fill(false);
+    raw_.padHeld_.fill(false);
+    raw_.axes_.fill(0.0f);
+    for (auto& t : raw_.touches_) t.phase = TouchPhase::Canceled;
+    Publish();
 }
 
 void Input::Apply(const Event& e) {
     switch (e.kind) {
         case Event::Kind::Key: {
             const auto k = static_cast<size_t>(e.code);
-            if (e.down && !held_[k]) down_[k] = true;
-            if (!e.down && held_[k]) up_[k] = true;
-            held_[k] = e.down;
+            if (e.down && !raw_.held_[k]) raw_.down_[k] = true;
+            if (!e.down && raw_.held_[k]) raw_.up_[k] = true;
+            raw_.held_[k] = e.down;
             break;
         }
         case Event::Kind::Touch: {
-            auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.code; });
+            auto it = std::find_if(raw_.touches_.begin(), raw_.touches_.end(),
+                                   [&](const Touch& t) { return t.fingerId == e.code; });
             if (e.phase == TouchPhase::Began) {
-                if (it == touches_.end()) it = touches_.insert(touches_.end(), Touch{e.code, {}, {}, TouchPhase::Began});
+                if (it == raw_.touches_.end())
+                    it = raw_.touches_.insert(raw_.touches_.end(), Touch{e.code, {}, {}, TouchPhase::Began});
                 it->position = e.a;
                 it->deltaPosition = {0, 0};
                 it->phase = TouchPhase::Began;
-            } else if (it != touches_.end()) {
+            } else if (it != raw_.touches_.end()) {
                 it->deltaPosition = e.a - it->position;
                 it->position = e.a;
                 // A touch that began in this frame keeps its began phase until the frame after.
@@ -123,57 +146,93 @@ void Input::Apply(const Event& e) {
             break;
         }
         case Event::Kind::MouseMove:
-            mousePosition_ = e.a;
-            mouseDelta_ += e.b;
+            raw_.mousePosition_ = e.a;
+            raw_.mouseDelta_ += e.b;
             break;
         case Event::Kind::MouseButton: {
             const auto b = static_cast<size_t>(e.code);
-            if (e.down && !mouseHeld_[b]) mouseDown_[b] = true;
-            if (!e.down && mouseHeld_[b]) mouseUp_[b] = true;
-            mouseHeld_[b] = e.down;
+            if (e.down && !raw_.mouseHeld_[b]) raw_.mouseDown_[b] = true;
+            if (!e.down && raw_.mouseHeld_[b]) raw_.mouseUp_[b] = true;
+            raw_.mouseHeld_[b] = e.down;
             break;
         }
         case Event::Kind::Wheel:
-            wheel_ += e.value;
+            raw_.wheel_ += e.value;
             break;
         case Event::Kind::Text:
-            text_ += e.text;
+            raw_.text_ += e.text;
             break;
         case Event::Kind::Axis:
-            axes_[static_cast<size_t>(e.code)] = e.value;
+            raw_.axes_[static_cast<size_t>(e.code)] = e.value;
             break;
         case Event::Kind::PadButton: {
             const auto b = static_cast<size_t>(e.code);
-            if (e.down && !padHeld_[b]) padDown_[b] = true;
-            padHeld_[b] = e.down;
+            if (e.down && !raw_.padHeld_[b]) raw_.padDown_[b] = true;
+            raw_.padHeld_[b] = e.down;
             break;
         }
     }
 }
 
 void Input::BeginFrame(Engine&) {
-    down_.fill(false);
-    up_.fill(false);
-    mouseDown_.fill(false);
-    mouseUp_.fill(false);
-    padDown_.fill(false);
-    mouseDelta_ = {0, 0};
-    wheel_ = 0.0f;
-    text_.clear();
+    blocked_ = blocker_ && blocker_();
+    raw_.down_.fill(false);
+    raw_.up_.fill(false);
+    raw_.mouseDown_.fill(false);
+    raw_.mouseUp_.fill(false);
+    raw_.padDown_.fill(false);
+    raw_.mouseDelta_ = {0, 0};
+    raw_.wheel_ = 0.0f;
+    raw_.text_.clear();
     // Touches that ended last frame are gone; the rest stand still unless an event moves them.
-    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                  [](const Touch& t) {
-                                      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                  }),
-                   touches_.end());
-    for (auto& t : touches_) {
+    auto& touches = raw_.touches_;
+    touches.erase(std::remove_if(touches.begin(), touches.end(),
+                                 [](const Touch& t) {
+                                     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                 }),
+                  touches.end());
+    for (auto& t : touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0, 0};
     }
+    // A finger that is gone may come back as a new touch, which the game sees.
+    std::erase_if(hiddenFingers_, [&](int id) {
+        return std::none_of(touches.begin(), touches.end(),
+                            [id](const Touch& t) { return t.fingerId == id; });
+    });
     std::vector<Event> events = std::move(queued_);
     queued_ = std::move(nextFrame_);
     nextFrame_.clear();
     for (const auto& e : events) Apply(e);
+    Publish();
+}
+
+void Input::Publish() {
+    InputState& shown = *this;
+    if (blocked_) {
+        MarkHeld(hiddenKeys_, raw_.held_, raw_.down_);
+        MarkHeld(hiddenMouse_, raw_.mouseHeld_, raw_.mouseDown_);
+        MarkHeld(hiddenPad_, raw_.padHeld_, raw_.padDown_);
+        for (size_t i = 0; i < hiddenAxes_.size(); ++i)
+            hiddenAxes_[i] = hiddenAxes_[i] || raw_.axes_[i] != 0.0f;
+        for (const Touch& t : raw_.touches_)
+            if (std::find(hiddenFingers_.begin(), hiddenFingers_.end(), t.fingerId) == hiddenFingers_.end())
+                hiddenFingers_.push_back(t.fingerId);
+        shown = InputState{};
+        shown.mousePosition_ = raw_.mousePosition_;
+        return;
+    }
+    shown = raw_;
+    HidePresses(hiddenKeys_, shown.held_, shown.down_, &shown.up_);
+    HidePresses(hiddenMouse_, shown.mouseHeld_, shown.mouseDown_, &shown.mouseUp_);
+    HidePresses(hiddenPad_, shown.padHeld_, shown.padDown_, nullptr);
+    for (size_t i = 0; i < hiddenAxes_.size(); ++i) {
+        if (raw_.axes_[i] == 0.0f) hiddenAxes_[i] = false;
+        if (hiddenAxes_[i]) shown.axes_[i] = 0.0f;
+    }
+    std::erase_if(shown.touches_, [&](const Touch& t) {
+        return std::find(hiddenFingers_.begin(), hiddenFingers_.end(), t.fingerId) != hiddenFingers_.end();
+    });
 }
 
 Input& GetInput() { return Engine::Current().Get<Input>(); }

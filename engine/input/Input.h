@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,21 +42,9 @@ enum class GamepadButton : std::uint8_t {
     DpadRight, Count
 };
 
-// The input state of the current frame. The platform and the console queue events between frames;
-// they take effect when the next frame begins.
-class Input : public Subsystem {
+// What one frame's input reads as: keys, touches, mouse, typed text and gamepad.
+class InputState {
 public:
-    void QueueKey(Key key, bool down);
-    void QueueTouch(int fingerId, glm::vec2 position, TouchPhase phase);
-    // A touch that begins in the next frame and ends in the frame after.
-    void QueueTap(glm::vec2 position);
-    void QueueMouseMove(glm::vec2 position, glm::vec2 delta);
-    void QueueMouseButton(MouseButton button, bool down);
-    void QueueWheel(float steps);
-    void QueueText(std::string text);
-    void QueueGamepadAxis(GamepadAxis axis, float value);
-    void QueueGamepadButton(GamepadButton button, bool down);
-
     bool GetKey(Key key) const { return held_[Index(key)]; }
     bool GetKeyDown(Key key) const { return down_[Index(key)]; }
     bool GetKeyUp(Key key) const { return up_[Index(key)]; }
@@ -77,6 +66,48 @@ public:
     bool GetButton(GamepadButton b) const { return padHeld_[Index(b)]; }
     bool GetButtonDown(GamepadButton b) const { return padDown_[Index(b)]; }
 
+private:
+    friend class Input;
+    template <typename E>
+    static size_t Index(E e) {
+        return static_cast<size_t>(e);
+    }
+
+    std::array<bool, static_cast<size_t>(Key::Count)> held_{}, down_{}, up_{};
+    std::vector<Touch> touches_;
+    glm::vec2 mousePosition_{0.0f}, mouseDelta_{0.0f};
+    std::array<bool, static_cast<size_t>(MouseButton::Count)> mouseHeld_{}, mouseDown_{}, mouseUp_{};
+    float wheel_ = 0.0f;
+    std::string text_;
+    std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes_{};
+    std::array<bool, static_cast<size_t>(GamepadButton::Count)> padHeld_{}, padDown_{};
+};
+
+// The input state of the current frame. The platform and the console queue events between frames;
+// they take effect when the next frame begins. Its queries are what the game reads; `raw()` is the
+// same frame before any block.
+class Input : public Subsystem, public InputState {
+public:
+    void QueueKey(Key key, bool down);
+    void QueueTouch(int fingerId, glm::vec2 position, TouchPhase phase);
+    // A touch that begins in the next frame and ends in the frame after.
+    void QueueTap(glm::vec2 position);
+    void QueueMouseMove(glm::vec2 position, glm::vec2 delta);
+    void QueueMouseButton(MouseButton button, bool down);
+    void QueueWheel(float steps);
+    void QueueText(std::string text);
+    void QueueGamepadAxis(GamepadAxis axis, float value);
+    void QueueGamepadButton(GamepadButton button, bool down);
+
+    // Asked at the start of every frame: while it holds, the game reads no input at all (something
+    // covers the screen). Events still arrive, so the state is right when it lifts; keys, buttons,
+    // touches and sticks held under the block stay hidden until they are released.
+    void BlockWhile(std::function<bool()> blocked) { blocker_ = std::move(blocked); }
+    bool blocked() const { return blocked_; }
+    // This frame's input for the parts that work over whatever blocks the game (the overlays' tap
+    // filters, the console).
+    const InputState& raw() const { return raw_; }
+
     // Forgets held keys and touches, as after a focus loss.
     void ReleaseAll();
 
@@ -92,10 +123,6 @@ private:
         std::string text;
         TouchPhase phase = TouchPhase::Began;
     };
-    template <typename E>
-    static size_t Index(E e) {
-        return static_cast<size_t>(e);
-    }
     static Event Make(Event::Kind kind, int code = 0, bool down = false) {
         Event e;
         e.kind = kind;
@@ -104,17 +131,20 @@ private:
         return e;
     }
     void Apply(const Event& e);
+    // Makes what the game reads from the raw state.
+    void Publish();
 
     std::vector<Event> queued_;
     std::vector<Event> nextFrame_;  // the ends of taps
-    std::array<bool, static_cast<size_t>(Key::Count)> held_{}, down_{}, up_{};
-    std::vector<Touch> touches_;
-    glm::vec2 mousePosition_{0.0f}, mouseDelta_{0.0f};
-    std::array<bool, static_cast<size_t>(MouseButton::Count)> mouseHeld_{}, mouseDown_{}, mouseUp_{};
-    float wheel_ = 0.0f;
-    std::string text_;
-    std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes_{};
-    std::array<bool, static_cast<size_t>(GamepadButton::Count)> padHeld_{}, padDown_{};
+    InputState raw_;
+    std::function<bool()> blocker_;
+    bool blocked_ = false;
+    // Presses that began while blocked, hidden until released.
+    std::array<bool, static_cast<size_t>(Key::Count)> hiddenKeys_{};
+    std::array<bool, static_cast<size_t>(MouseButton::Count)> hiddenMouse_{};
+    std::array<bool, static_cast<size_t>(GamepadButton::Count)> hiddenPad_{};
+    std::array<bool, static_cast<size_t>(GamepadAxis::Count)> hiddenAxes_{};  // until the stick is centred
+    std::vector<int> hiddenFingers_;
 };
 
 // The current engine's input; every engine made by the runners has one.

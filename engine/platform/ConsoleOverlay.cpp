@@ -14,8 +14,10 @@ constexpr float kLineHeight = 22.0f;
 }  // namespace
 
 void ConsoleOverlay::AfterUpdate(Engine& engine) {
-    const Input* input = engine.Find<Input>();
-    if (!input) return;
+    const Input* found = engine.Find<Input>();
+    if (!found) return;
+    // The console works over anything that blocks the game's input.
+    const InputState* input = &found->raw();
     if (input->GetKeyDown(Key::Backquote)) {
         open_ = !open_;
         return;

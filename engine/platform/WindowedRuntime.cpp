@@ -41,7 +41,8 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     runtime.renderer = &engine.Add(std::move(renderer));
     InstallUiPasses(*runtime.renderer);
     ConsoleOverlay* console = runtime.console;
-    runtime.renderer->AddOverlay([console](Engine& e, UiBatch& batch) { console->Draw(e, batch); });
+    runtime.renderer->AddOverlay([console](Engine& e, UiBatch& batch) { console->Draw(e, batch); },
+                                 GlRenderer::kTopOverlay);
     runtime.platform->AttachRenderer(runtime.renderer);
     // The store commits at every frame's end; these cover leaving the game without another frame.
     runtime.platform->AddFocusHandler([&engine](bool focused) {

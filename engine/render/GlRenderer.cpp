@@ -164,7 +164,8 @@ struct GlRenderer::Impl {
     GLuint white = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
-    std::vector<UiPass> passes, overlays;
+    std::vector<UiPass> passes;
+    std::vector<std::pair<int, UiPass>> overlays;  // by order, then as added
     std::unique_ptr<Font> font, boldFont;
     bool fontTried = false;
     Stats stats;
@@ -565,7 +566,7 @@ void GlRenderer::Impl::UiTextVertices(const UiText& text, const ReferenceCanvas&
 void GlRenderer::Impl::DrawUi(Engine& engine) {
     batch.Clear();
     for (auto& pass : passes) pass(engine, batch);
-    for (auto& overlay : overlays) overlay(engine, batch);
+    for (auto& [order, overlay] : overlays) overlay(engine, batch);
     if (batch.commands().empty()) return;
     const ReferenceCanvas canvas = ReferenceCanvas::Fit(size.x, size.y);
     glViewport(0, 0, size.x, size.y);
@@ -653,8 +654,11 @@ glm::ivec2 GlRenderer::drawableSize() const {
 void GlRenderer::AddUiPass(UiPass pass) {
     impl_->passes.push_back(std::move(pass));
 }
-void GlRenderer::AddOverlay(UiPass overlay) {
-    impl_->overlays.push_back(std::move(overlay));
+void GlRenderer::AddOverlay(UiPass overlay, int order) {
+    auto& overlays = impl_->overlays;
+    const auto after = std::upper_bound(overlays.begin(), overlays.end(), order,
+                                        [](int o, const auto& entry) { return o < entry.first; });
+    overlays.emplace(after, order, std::move(overlay));
 }
 Font* GlRenderer::defaultFont() {
     return impl_->DefaultFont();

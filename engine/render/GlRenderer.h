@@ -39,7 +39,10 @@ public:
     ReferenceCanvas canvas() const { return ReferenceCanvas::Fit(drawableSize().x, drawableSize().y); }
 
     void AddUiPass(UiPass pass);
-    void AddOverlay(UiPass overlay);
+    // Overlays draw after the UI passes, lowest order first and in the order added within one order;
+    // the console's is kTopOverlay so it stays usable over everything.
+    static constexpr int kTopOverlay = 100;
+    void AddOverlay(UiPass overlay, int order = 0);
 
     void Render(Engine& engine) override { DrawFrame(engine); }
     // Draws the whole frame into the back buffer.

@@ -20,7 +20,8 @@ Selectable* UiEventSystem::ControlAt(glm::vec2 point) {
 void UiEventSystem::BeginFrame(Engine& engine) {
     auto* input = engine.Find<Input>();
     if (!input) return;
-    for (const Touch& t : input->touches()) {
+    // Overlays claim their taps even while the game's input is blocked.
+    for (const Touch& t : input->raw().touches()) {
         switch (t.phase) {
             case TouchPhase::Began: {
                 if (ClaimedByOverlay(t.position)) break;

@@ -1,16 +1,24 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/ads/BannerAdPosition.h"
+#include "game/ads/BannerObject.h"
+#include "game/ads/InterstitialObject.h"
+#include "game/ads/RewardedInterstitialObject.h"
+#include "game/ads/RewardedVideoObject.h"
+#include "kits/adnet/AdTypes.h"
 
 namespace CorvaneGames {
 
-enum class BannerAdPosition { TOP = 0, BOTTOM = 1 };
-
-// The game's single entry point to advertising. Screens use the class-wide calls; a rewarded video's
-// reward is named by one of the three flags on the live manager.
-class AdManager : public engine::Component {
+// The game's single entry point to advertising. One manager lives for the whole run: it initialises
+// the ad network, keeps slots of every format loading and shows the first ready one. Screens use the
+// class-wide calls; a rewarded video's reward is named by one of the three flags on the live manager.
+class AdManager final : public engine::Component {
 public:
     // The live manager; tests false until a manager's object has been created.
     static engine::Handle<AdManager> instance;
@@ -19,14 +27,59 @@ public:
     bool adRewardCoins = false;
     bool adRewardHealth = false;
 
+    // Settings of the manager's object.
+    std::string android_AppID;
+    std::vector<std::string> Android_arrayOfBannerID;
+    std::vector<std::string> Android_arrayOfInterstitialID;
+    std::vector<std::string> Android_arrayOfRewardedInterstitialID;
+    std::vector<std::string> Android_arrayOfRewardedVideoID;
+
+    // The active id lists: the settings of the manager created last.
+    static std::vector<std::string> arrayOfBannerID;
+    static std::vector<std::string> arrayOfInterstitialID;
+    static std::vector<std::string> arrayOfRewardedInterstitialID;
+    static std::vector<std::string> arrayOfRewardedVideoID;
+
+    // The slots, in creation order (the order they are tried in). They only grow. The banners are
+    // owned here; the other slots are components of the live manager's object, which never ends.
+    static std::vector<std::unique_ptr<BannerObject>> arrayOfBanners;
+    static std::vector<engine::Handle<InterstitialObject>> arrayOfInititials;
+    static std::vector<engine::Handle<RewardedVideoObject>> arrayOfRewardedVideo;
+    static std::vector<engine::Handle<RewardedInterstitialObject>> arrayOfRewardedInterstitial;
+
     static bool isAdsRemoved();
     static void HideBanner();
     static void ShowBanner(BannerAdPosition bannerAdPosition);
+    static bool isInterstitialAvailable();
     static void ShowInterstitial();
+    static bool isRewardedInterstitialAvailable();
+    static void ShowRewardedInterstitial(std::function<void()> reward);
+    static bool isRewardedVideoAvailable();
+    // Grants the flagged reward during this call exactly when a video is shown.
     static void ShowRewardBasedVideo(std::function<void()> rc = {});
 
-    // Back to a fresh process: no live manager.
+    void InitAdmob();
+    void AdsIntiialilzed();
+    void RemoveAds();
+    void AllowAds();
+    void CheckRewardedAds(std::function<void()> action);
+
+    // Back to a fresh process: no live manager, no ids, no slots.
     static void ResetClassWideState();
+
+private:
+    void OnCreate() override;
+    void OnStart() override;
+    engine::Sequence LoadAds();
+    void HandleInitializationComplete(const adnet::InitializationStatus& status);
+
+    static void SetupBanners(BannerAdPosition bannerAdPosition);
+    static void RequestInterstitialAds();
+    static void RequestRewardedInterstitialAds();
+    static void RequestRewardBasedVideoAds();
+    static void GrantReward();
+
+    bool discarded_ = false;
 };
 
 }  // namespace CorvaneGames

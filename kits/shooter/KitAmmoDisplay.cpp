@@ -10,7 +10,9 @@ void KitAmmoDisplay::Show(int rounds, int reserve) {
         return;
     }
     if (rounds == lastRounds && reserve == lastReserve) return;
-    if (text) text->SetText(magazineMode ? "Ammo : " + std::to_string(rounds) + " / " + std::to_string(reserve) : "");
+    if (text)
+        text->SetText(magazineMode ? "Ammo : " + std::to_string(rounds) + " / " + std::to_string(reserve)
+                                   : "");
     lastRounds = rounds;
     lastReserve = reserve;
 }

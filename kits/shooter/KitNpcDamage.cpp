@@ -1,6 +1,7 @@
 #include "kits/shooter/KitNpcDamage.h"
 
 #include "engine/core/GameObject.h"
+#include "kits/shooter/KitNpc.h"
 #include "kits/shooter/ShooterKit.h"
 
 namespace kit {
@@ -14,6 +15,9 @@ void KitNpcDamage::ApplyDamage(float amount) {
     Die();
 }
 
-void KitNpcDamage::Die() { gameObject().SetTag("Dead"); }
+void KitNpcDamage::Die() {
+    gameObject().SetTag("Dead");
+    if (auto* npc = gameObject().GetComponent<KitNpc>()) npc->Die();
+}
 
 }  // namespace kit

@@ -1,14 +1,153 @@
 #include "kits/shooter/KitWeapon.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "kits/shooter/KitGrenade.h"
+#include "kits/shooter/KitImpactMark.h"
+#include "kits/shooter/KitNpcDamage.h"
+#include "kits/shooter/KitPlayer.h"
+
 namespace kit {
 
 bool KitWeapon::isShoot = false;
+double KitWeapon::lastShotTime = -1.0e9;
+
+void KitWeapon::UpdateShootFlag() {
+    if (isShoot && engine::GetTime().time - lastShotTime > kShootFlagSeconds) isShoot = false;
+}
+
+KitWeapon::KitWeapon(const WeaponSpec& spec)
+    : weaponName(spec.name),
+      kind(spec.kind),
+      fireInterval(spec.fireInterval),
+      damage(spec.damage),
+      spreadDegrees(spec.spreadDegrees),
+      range(spec.range),
+      reloadSeconds(spec.reloadSeconds),
+      automatic(spec.automatic),
+      pellets(spec.pellets),
+      magazineSize(spec.magazine),
+      rounds(spec.magazine),
+      reserve(spec.reserve),
+      reloads(spec.kind == WeaponKind::HitScan),
+      melee(spec.kind == WeaponKind::Melee) {
+    fireSound = engine::AudioClip::Tone(weaponName + " shot", spec.soundHz, 0.12);
+    reloadSound = engine::AudioClip::Tone(weaponName + " reload", 500.0f, 0.2, 0.2f);
+}
+
+bool KitWeapon::reloading() const {
+    return reloadDoneAt_ >= 0.0;
+}
+
+void KitWeapon::OnUpdate() {
+    if (reloading() && engine::GetTime().time >= reloadDoneAt_) FinishReload();
+}
+
+void KitWeapon::FinishReload() {
+    reloadDoneAt_ = -1.0;
+    const int take = std::min(magazineSize - rounds, reserve);
+    rounds += take;
+    reserve -= take;
+}
+
+bool KitWeapon::Reload() {
+    if (!reloads || reloading() || rounds >= magazineSize || reserve <= 0) return false;
+    reloadDoneAt_ = engine::GetTime().time + reloadSeconds;
+    PlaySound(reloadSound);
+    return true;
+}
 
 bool KitWeapon::Fire() {
-    if (melee) return true;
-    if (rounds <= 0) return false;
-    --rounds;
+    const double now = engine::GetTime().time;
+    if (reloading() && now >= reloadDoneAt_) FinishReload();
+    if (reloading() || now < nextShotAt_) return false;
+    switch (kind) {
+        case WeaponKind::Melee:
+            Swing();
+            break;
+        case WeaponKind::Thrown:
+            if (reserve <= 0) return false;
+            --reserve;
+            Throw();
+            break;
+        case WeaponKind::HitScan:
+            if (rounds <= 0) {
+                Reload();
+                return false;
+            }
+            --rounds;
+            Shoot();
+            // A gun that has run dry reloads by itself.
+            if (rounds == 0) Reload();
+            break;
+    }
+    nextShotAt_ = now + fireInterval;
+    if (kind != WeaponKind::Melee) {
+        isShoot = true;
+        lastShotTime = now;
+    }
+    PlaySound(fireSound);
     return true;
+}
+
+void KitWeapon::Shoot() {
+    auto* world = engine::Engine::Current().Find<engine::PhysicsWorld>();
+    if (!world || !aim) return;
+    auto& random = engine::Engine::Current().random;
+    const auto& t = aim->transform();
+    for (int i = 0; i < pellets; ++i) {
+        // Spread inside a cone: a random tilt off the aim axis, turned by a random angle about it.
+        const float tilt = glm::radians(random.Range(0.0f, spreadDegrees));
+        const float turn = glm::radians(random.Range(0.0f, 360.0f));
+        const glm::vec3 local{std::sin(tilt) * std::cos(turn), std::sin(tilt) * std::sin(turn),
+                              std::cos(tilt)};
+        const glm::vec3 direction = t.rotation() * local;
+        auto hit = world->Raycast(t.position(), direction, range, hitMask);
+        if (!hit) continue;
+        if (!DamageObject(*hit->object, damage)) SpawnImpactMark(scene(), hit->point, hit->normal);
+    }
+}
+
+void KitWeapon::Swing() {
+    auto* world = engine::Engine::Current().Find<engine::PhysicsWorld>();
+    if (!world || !aim) return;
+    const auto& t = aim->transform();
+    if (auto hit = world->Raycast(t.position(), t.forward(), range, hitMask))
+        DamageObject(*hit->object, damage);
+}
+
+void KitWeapon::Throw() {
+    if (!aim) return;
+    const auto& t = aim->transform();
+    const glm::vec3 direction = glm::normalize(t.forward() + glm::vec3(0.0f, 0.25f, 0.0f));
+    SpawnGrenade(scene(), t.position() + t.forward() * 0.6f, direction * throwSpeed, damage, range);
+}
+
+void KitWeapon::PlaySound(const engine::AudioClipRef& clip) const {
+    if (audio && clip) audio->PlayOneShot(clip);
+}
+
+void KitWeapon::SetInHand(bool inHand) {
+    if (model) model->SetActive(inHand);
+    if (!inHand) CancelReload();
+}
+
+bool DamageObject(engine::GameObject& hit, float amount) {
+    if (auto* enemy = hit.GetComponentInParent<KitNpcDamage>()) {
+        const bool head = hit.name() == "Head";
+        enemy->ApplyDamage(head ? amount * 2.0f : amount);
+        return true;
+    }
+    if (auto* player = hit.GetComponentInParent<KitPlayer>()) {
+        player->ApplyDamage(amount);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace kit

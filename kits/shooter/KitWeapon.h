@@ -1,27 +1,82 @@
 #pragma once
 #include <string>
 
+#include <glm/glm.hpp>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "kits/shooter/KitWeaponSpec.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+}  // namespace engine
 
 namespace kit {
 
-// One weapon of the player's inventory.
+// One weapon of the player's inventory: hit-scan guns, the knife and the grenades.
 class KitWeapon : public engine::Component {
 public:
-    // Set while the player is firing; enemies react to it.
+    // Set while the player is firing (from a shot until a second after the last); enemies react to it.
     static bool isShoot;
-    static void ResetClassWideState() { isShoot = false; }
+    static double lastShotTime;
+    static constexpr float kShootFlagSeconds = 1.0f;
+    static void ResetClassWideState() {
+        isShoot = false;
+        lastShotTime = -1.0e9;
+    }
+    // Clears isShoot once a second has passed since the last shot.
+    static void UpdateShootFlag();
+
+    explicit KitWeapon(const WeaponSpec& spec = kWeaponSpecs[1]);
 
     std::string weaponName;
+    WeaponKind kind;
+    float fireInterval, damage, spreadDegrees, range, reloadSeconds;
+    bool automatic;
+    int pellets;
     bool shooting = false;  // the auto-fire mark
     int magazineSize = 30;
     int rounds = 30;
     int reserve = 90;
     bool reloads = true;  // false for thrown weapons
     bool melee = false;
+    float throwSpeed = 16.0f;
 
-    // The fire routine: the weapon's own rules decide whether a shot leaves. True when one did.
+    engine::GameObject* aim = nullptr;    // where shots leave from, along its forward axis (the camera)
+    engine::GameObject* model = nullptr;  // the first-person model, shown while the weapon is in hand
+    engine::AudioSource* audio = nullptr;
+    engine::AudioClipRef fireSound;
+    engine::AudioClipRef reloadSound;
+    unsigned hitMask = ~0u;  // layers a shot can hit
+
+    // The fire routine: the weapon's own rules (ammunition, reloading, timing) decide whether a shot
+    // leaves. True when one did.
     virtual bool Fire();
+    // Starts a reload when the magazine is not full and there is reserve; false otherwise.
+    bool Reload();
+    bool reloading() const;
+    void CancelReload() { reloadDoneAt_ = -1.0; }
+    // Counts handed to the ammunition display: rounds and reserve (thrown weapons show their count twice).
+    int shownRounds() const { return kind == WeaponKind::Thrown ? reserve : rounds; }
+    // Shows or hides the first-person model.
+    void SetInHand(bool inHand);
+
+protected:
+    void OnUpdate() override;
+
+private:
+    void FinishReload();
+    void Shoot();
+    void Swing();
+    void Throw();
+    void PlaySound(const engine::AudioClipRef& clip) const;
+    double nextShotAt_ = 0.0;
+    double reloadDoneAt_ = -1.0;
 };
+
+// Hands a shot's damage to whatever was hit: an enemy's damage routine or the player. Head hits
+// count double. True when something took damage.
+bool DamageObject(engine::GameObject& hit, float amount);
 
 }  // namespace kit

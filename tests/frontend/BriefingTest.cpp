@@ -107,10 +107,10 @@ TEST_F(BriefingTest, StartLoadsTheSelectedMapAfterASecond) {
 }
 
 TEST_F(BriefingTest, AMissingMapSceneLogsAndStays) {
-    LevelSelection_Script::loadedLevelName = "Only_de_snow";
+    LevelSelection_Script::loadedLevelName = "Only_de_moon";
     Brief(1);
     Tap("GameStartBtn");
     Run(1.2);
     EXPECT_EQ(engine.activeScene().name(), "LevelObjective");
-    EXPECT_EQ(Count("Scene 'Only_de_snow' couldn't be loaded because it is not registered"), 1);
+    EXPECT_EQ(Count("Scene 'Only_de_moon' couldn't be loaded because it is not registered"), 1);
 }

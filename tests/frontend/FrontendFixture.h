@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/ads/AdManager.h"
+#include "kits/adnet/AdNetwork.h"
 #include "game/frontend/FrontendState.h"
 #include "scenes/SceneRegistry.h"
 
@@ -24,11 +25,14 @@ struct FrontendFixture : ::testing::Test {
     engine::AudioSystem& audio = engine.Add(std::make_unique<engine::AudioSystem>());
     engine::SettingsStore& store = engine.Add(engine::SettingsStore::InMemory());
     engine::Device& device = engine.Add(std::make_unique<engine::Device>());
+    // No ad fills here, so every ad call of the screens shows in the log as finding nothing.
+    adnet::AdNetwork& ads = engine.Add(std::make_unique<adnet::AdNetwork>(engine));
 
     FrontendFixture() {
         frontend::ResetClassWideState();
         CorvaneGames::AdManager::ResetClassWideState();
         scenes::RegisterAll(engine);
+        ads.SetFillRate(0.0);
     }
     ~FrontendFixture() override { frontend::ResetClassWideState(); }
 

@@ -1,51 +1,18 @@
-#include <spawn.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-extern char** environ;
+#include "tests/support/WindowedProgram.h"
 
 namespace {
 
-// Runs a program with the test's environment minus the headless video driver; returns its exit code.
-int RunProgram(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0) env.push_back(*e);
-    env.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), env.data()) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
-struct Png {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    const unsigned char* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-};
-
-Png ReadPng(const std::string& path) {
-    Png png;
-    int channels = 0;
-    if (unsigned char* p = stbi_load(path.c_str(), &png.width, &png.height, &channels, 4)) {
-        png.rgba.assign(p, p + static_cast<size_t>(png.width) * png.height * 4);
-        stbi_image_free(p);
-    }
-    return png;
-}
+using testsupport::Png;
+using testsupport::ReadPng;
+using testsupport::RunProgram;
 
 // Counts pixels in a region (reference-canvas units scaled to the image) that pass a test.
 template <typename Pred>

@@ -35,8 +35,10 @@ struct StorePanelFixture : ::testing::Test {
             maps = &s.CreateObject("levelSelection", &canvas);
             maps->SetActive(false);
             auto& click = canvas.AddComponent<AudioSource>(AudioClip::Tone("click", 1200, 0.04));
+            auto& coins = s.CreateObject("TotalCoins", &canvas).AddComponent<Text>();
             shop = scenes::BuildWeaponStorePanel(
-                       canvas, {.mainMenu = menu, .levelSelection = maps, .btnSound = &click})
+                       canvas,
+                       {.mainMenu = menu, .levelSelection = maps, .btnSound = &click, .coinLabel = &coins})
                        .GetComponent<WeaponManager>();
         });
         engine.LoadSceneNow("Menu");

@@ -1,0 +1,7 @@
+#include "game/mission/AlertDisable.h"
+
+#include "engine/core/GameObject.h"
+
+void AlertDisable::OnEnable() {
+    Invoke([this] { gameObject().SetActive(false); }, timeToActiveFalse);
+}

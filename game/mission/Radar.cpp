@@ -1,0 +1,100 @@
+#include "game/mission/Radar.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+void Radar::OnCreate() {
+    OnMessage("callFunction", [this](const engine::MessageArg&) { callFunction(); });
+    startradar = false;
+    StartSequence(waitforradar());
+    Invoke("callFunction", 0.0f);
+}
+
+engine::Sequence Radar::waitforradar() {
+    co_await engine::Wait(2.0);
+    startradar = true;
+}
+
+void Radar::callFunction() {
+    startradar = true;
+    trackedobjects.clear();
+    for (auto* enemy : engine::Engine::Current().FindGameObjectsWithTag("Enemy"))
+        trackedobjects.push_back(enemy->handle());
+    createRadarObjects();
+}
+
+void Radar::createRadarObjects() {
+    radarobjects.clear();
+    borderobjects.clear();
+    if (!radarTemplate.build) {
+        engine::Log("Radar: no marker template, nothing tracked");
+        return;
+    }
+    auto& scene = this->scene();
+    for (auto& enemy : trackedobjects) {
+        if (!enemy) continue;
+        const glm::vec3 at = enemy->transform().position();
+        const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
+        auto& nearMarker = scene.Instantiate(radarTemplate, at, none, enemy.get());
+        markerTag_ = nearMarker.tag();
+        nearMarker.SetName(markerTag_);
+        radarobjects.push_back(nearMarker.handle());
+        auto& rimMarker = scene.Instantiate(radarTemplate, at, none, enemy.get());
+        borderobjects.push_back(rimMarker.handle());
+    }
+}
+
+void Radar::OnUpdate() {
+    if (!startradar) return;
+    const glm::vec3 centre = transform().position();
+    for (size_t i = 0; i < radarobjects.size(); ++i) {
+        auto& r = radarobjects[i];
+        auto* b = i < borderobjects.size() ? borderobjects[i].get() : nullptr;
+        if (!r || !b) continue;
+        const float d = glm::distance(r->transform().position(), centre);
+        if (d > switchDistance) {
+            if (!helptransform) {
+                if (!reportedMissingHelper_) engine::Log("Radar: no helptransform, rim markers stay put");
+                reportedMissingHelper_ = true;
+                continue;
+            }
+            helptransform->transform().LookAt(r->transform().position());
+            b->transform().SetPosition(centre + switchDistance * helptransform->transform().forward());
+            b->SetLayer(engine::layers::Radar);
+            r->SetLayer(engine::layers::Invisible);
+        } else if (b->parent() && b->parent()->CompareTag("Dead")) {
+            b->SetLayer(engine::layers::Dead);
+            r->SetLayer(engine::layers::Dead);
+        } else {
+            b->SetLayer(engine::layers::Invisible);
+            r->SetLayer(engine::layers::Radar);
+        }
+    }
+}
+
+void Radar::enemyRadar() {
+    startradar = false;
+    StartSequence(waitforradar());
+}
+
+void Radar::DestroyPreviousRadarMarkers() {
+    if (markerTag_.empty()) return;
+    auto& engine = engine::Engine::Current();
+    for (auto* marker : engine.FindGameObjectsWithTag(markerTag_)) engine.Destroy(*marker);
+}
+
+namespace {
+int CountOnRadar(const std::vector<engine::Handle<engine::GameObject>>& markers) {
+    return static_cast<int>(std::count_if(markers.begin(), markers.end(), [](const auto& m) {
+        return m && m->layer() == engine::layers::Radar;
+    }));
+}
+}  // namespace
+
+int Radar::nearShown() const {
+    return CountOnRadar(radarobjects);
+}
+int Radar::farShown() const {
+    return CountOnRadar(borderobjects);
+}

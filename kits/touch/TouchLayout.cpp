@@ -1,0 +1,83 @@
+#include "kits/touch/TouchLayout.h"
+
+#include <iterator>
+#include <vector>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "kits/touch/TouchButton.h"
+#include "kits/touch/TouchStick.h"
+
+namespace touch {
+
+using engine::Rect;
+using engine::RectTransform;
+
+engine::GameObject* TouchLayout::operator[](std::string_view name) const {
+    auto it = controls.find(name);
+    return it == controls.end() ? nullptr : it->second;
+}
+
+namespace {
+
+struct ButtonPlace {
+    const char* name;
+    Control control;
+    Rect rect;  // from the bottom-right corner
+    bool latching;
+};
+
+// Right-hand cluster around the fire spot in the bottom-right corner, clear of it so a mission's own
+// fire button can take that spot instead.
+constexpr ButtonPlace kFire = {"shoot", Control::Fire, {48, 48, 160, 160}, false};
+constexpr ButtonPlace kButtons[] = {
+    {"jump", Control::Jump, {230, 48, 100, 100}, false},
+    {"cronch", Control::Crouch, {350, 48, 90, 90}, true},
+    {"run", Control::Run, {460, 48, 90, 90}, true},
+    {"reload", Control::Reload, {230, 170, 90, 90}, false},
+    {"zoom", Control::Zoom, {340, 170, 90, 90}, false},
+    {"grenade", Control::Grenade, {230, 290, 90, 90}, false},
+    {"pick", Control::Pick, {340, 290, 90, 90}, false},
+    {"switch", Control::Switch, {48, 310, 90, 90}, false},
+};
+
+}  // namespace
+
+TouchLayout BuildTouchLayout(engine::Scene& scene, bool withFireButton, int sortingOrder) {
+    TouchLayout layout;
+    auto& root = scene.CreateObject("OnScreenControls");
+    root.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
+    root.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
+    root.AddComponent<engine::GraphicRaycaster>();
+    layout.root = &root;
+
+    // The look pad covers the right half behind the buttons.
+    auto& look = scene.CreateObject("Rotate", &root);
+    look.AddComponent<RectTransform>(Rect{640, 0, 0, 0}, RectTransform::Anchor::Stretch);
+    look.AddComponent<engine::Image>(glm::vec4(1.0f, 1.0f, 1.0f, 0.02f));
+    look.AddComponent<TouchStick>(TouchStick::Kind::Look);
+    layout.controls["Rotate"] = &look;
+
+    auto& move = scene.CreateObject("Move", &root);
+    move.AddComponent<RectTransform>(Rect{60, 60, 220, 220}, RectTransform::Anchor::BottomLeft);
+    move.AddComponent<engine::Image>(glm::vec4(0.08f, 0.08f, 0.1f, 0.35f));
+    move.AddComponent<TouchStick>(TouchStick::Kind::Move).radius = 110.0f;
+    layout.controls["Move"] = &move;
+
+    std::vector<ButtonPlace> places(std::begin(kButtons), std::end(kButtons));
+    if (withFireButton) places.push_back(kFire);
+    for (const auto& place : places) {
+        auto& button = scene.CreateObject(place.name, &root);
+        button.AddComponent<RectTransform>(place.rect, RectTransform::Anchor::BottomRight);
+        button.AddComponent<engine::Image>(glm::vec4(0.08f, 0.08f, 0.1f, 0.45f));
+        auto& label = scene.CreateObject("Label", &button);
+        label.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
+        label.AddComponent<engine::Text>(place.name, 20.0f).raycastTarget = false;
+        button.AddComponent<TouchButton>(place.control).latching = place.latching;
+        layout.controls[place.name] = &button;
+    }
+    return layout;
+}
+
+}  // namespace touch

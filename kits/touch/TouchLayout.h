@@ -1,0 +1,23 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Scene.h"
+
+namespace touch {
+
+// The on-screen controls of a map scene, as scene objects the mission and the tutorial can show and
+// hide by name: the "Move" stick, the "Rotate" look pad and the buttons "zoom", "reload", "grenade",
+// "pick", "switch", "run", "cronch", "jump" and, when asked for, "shoot". They sit on a canvas of their
+// own below the mission's (a lower sorting order), so the mission's panels take touches first.
+struct TouchLayout {
+    engine::GameObject* root = nullptr;  // the canvas "OnScreenControls"
+    std::map<std::string, engine::GameObject*, std::less<>> controls;
+
+    engine::GameObject* operator[](std::string_view name) const;
+};
+
+TouchLayout BuildTouchLayout(engine::Scene& scene, bool withFireButton = true, int sortingOrder = 5);
+
+}  // namespace touch

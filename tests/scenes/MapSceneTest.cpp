@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/frontend/LevelObjective.h"
+#include "game/mission/EnemySpawningManager.h"
+#include "game/mission/MyGame_Script.h"
+#include "game/progress/Keys.h"
+#include "kits/shooter/KitNpc.h"
+#include "kits/shooter/KitPlayer.h"
+#include "kits/shooter/KitWeapon.h"
+#include "kits/shooter/KitWeaponInventory.h"
+#include "kits/touch/TouchControls.h"
+#include "scenes/MapScene.h"
+#include "scenes/SceneRegistry.h"
+
+namespace {
+
+struct MapScenes : ::testing::Test {
+    engine::Engine engine;
+    engine::Input& input = engine.Add(std::make_unique<engine::Input>());
+    engine::UiEventSystem& ui = engine.Add(std::make_unique<engine::UiEventSystem>());
+    engine::AudioSystem& audio = engine.Add(std::make_unique<engine::AudioSystem>());
+    engine::SettingsStore& prefs = engine.Add(engine::SettingsStore::InMemory());
+    engine::PhysicsWorld& physics = engine.Add(std::make_unique<engine::PhysicsWorld>());
+    engine::NavigationSystem& nav = engine.Add(std::make_unique<engine::NavigationSystem>());
+
+    MapScenes() {
+        kit::KitWeapon::ResetClassWideState();
+        MyGame_Script::ResetClassWideState();
+        scenes::RegisterAll(engine);
+    }
+    void Load(const char* map, int level, int enemies) {
+        prefs.SetInt(keys::SelectLevel, level);
+        LevelObjective::levelEnemies = enemies;
+        MyGame_Script::timeCount = 300.0f;
+        ASSERT_TRUE(engine.LoadSceneNow(scenes::MapSceneName(map)));
+        engine.RunFixedFrames(1);
+    }
+    std::vector<kit::KitNpc*> Enemies() { return engine.activeScene().FindObjectsOfType<kit::KitNpc>(); }
+};
+
+TEST_F(MapScenes, EveryMapSceneHoldsAPlayableMission) {
+    for (const char* map : scenes::kMapNames) {
+        SCOPED_TRACE(map);
+        engine.random.Seed(5);
+        Load(map, 120, 14);
+        auto* player = engine.Find("FPS Player");
+        ASSERT_TRUE(player);
+        EXPECT_TRUE(player->GetComponent<kit::KitPlayer>());
+        EXPECT_TRUE(player->GetComponent<engine::CharacterController>());
+        EXPECT_TRUE(engine.Find("FPS Player/Main Camera"));
+        EXPECT_TRUE(engine.FindObjectOfType<MyGame_Script>());
+        EXPECT_TRUE(engine.Find("Move") && engine.Find("jump"));
+        EXPECT_EQ(MyGame_Script::TotalEnemies, 14);
+        auto* spawner = engine.FindObjectOfType<EnemySpawningManager>();
+        ASSERT_TRUE(spawner);
+        for (int p = 0; p < 7; ++p) EXPECT_GE(spawner->RouteSetOf(p)->size(), 14u);
+        EXPECT_FALSE(nav.navMesh().empty());
+        // Every enemy stands on the mesh, tagged, with its hit zones.
+        for (auto* npc : Enemies()) {
+            EXPECT_EQ(npc->gameObject().tag(), "Enemy");
+            EXPECT_EQ(npc->gameObject().FindChild("Head")->tag(), "Flesh");
+            EXPECT_TRUE(nav.navMesh().SamplePosition(npc->transform().position(), 0.5f));
+        }
+        // The player stands on the floor of its start point, not inside a wall.
+        engine.RunFixedFrames(30);
+        EXPECT_NEAR(player->transform().position().y, 0.0f, 0.1f);
+    }
+}
+
+TEST_F(MapScenes, ALevelFourMissionPatrolsThenHuntsTheShooter) {
+    engine.random.Seed(11);
+    Load("industrial", 4, 4);
+    ASSERT_EQ(Enemies().size(), 4u);
+    std::vector<glm::vec3> before;
+    for (auto* npc : Enemies()) before.push_back(npc->transform().position());
+    engine.RunFixedFrames(120);
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_GT(glm::distance(before[i], Enemies()[i]->transform().position()), 1.0f) << "enemies patrol";
+        EXPECT_EQ(Enemies()[i]->state(), kit::KitNpc::State::Patrol);
+    }
+    // Keep firing for a while: the enemies hear it, come and shoot.
+    auto* player = engine.Find("FPS Player")->GetComponent<kit::KitPlayer>();
+    auto* inventory = player->gameObject().GetComponent<kit::KitWeaponInventory>();
+    for (int second = 0; second < 40 && player->hitPoints >= 100.0f; ++second) {
+        inventory->current()->reserve = 100;
+        inventory->current()->Fire();
+        engine.RunFixedFrames(60);
+    }
+    EXPECT_LT(player->hitPoints, 100.0f);
+}
+
+TEST_F(MapScenes, OnScreenControlsTakeTouchesBesideTheMissionsPanels) {
+    Load("dust", 4, 2);
+    auto& controls = engine.Get<touch::TouchControls>();
+    auto centre = [this](const char* name) {
+        return engine.Find(name)->GetComponent<engine::RectTransform>()->WorldRect().center();
+    };
+    // The objective panel is up first and takes the touch.
+    input.QueueTap(centre("jump"));
+    engine.RunFixedFrames(1);
+    EXPECT_FALSE(controls.Pressed(touch::Control::Jump));
+    engine.RunFixedFrames(1);
+    ASSERT_TRUE(engine.Find("Objective-Panel/Start")->GetComponent<engine::Button>()->Click());
+    input.QueueTap(centre("jump"));
+    engine.RunFixedFrames(1);
+    EXPECT_TRUE(controls.Pressed(touch::Control::Jump));
+    engine.RunFixedFrames(1);
+    // The look pad behind the buttons turns the player.
+    auto* player = engine.Find("FPS Player")->GetComponent<kit::KitPlayer>();
+    const float yaw = player->yaw();
+    input.QueueTouch(3, {700, 300}, engine::TouchPhase::Began);
+    engine.RunFixedFrames(1);
+    input.QueueTouch(3, {760, 300}, engine::TouchPhase::Moved);
+    engine.RunFixedFrames(1);
+    EXPECT_NEAR(std::fmod(player->yaw() - yaw + 360.0f, 360.0f), 60 * controls.touchDegreesPerUnit, 1e-3f);
+}
+
+TEST_F(MapScenes, AMissingMapFileIsLoggedWithItsName) {
+    engine.RegisterScene("Only_de_nowhere", [](engine::Scene& s) { scenes::BuildMapScene(s, "nowhere"); });
+    ASSERT_TRUE(engine.LoadSceneNow("Only_de_nowhere"));
+    const auto& lines = engine.log.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("maps/nowhere.map: cannot open the map file") != std::string::npos;
+    }));
+    EXPECT_FALSE(engine.Find("FPS Player"));
+}
+
+}  // namespace

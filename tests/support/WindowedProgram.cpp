@@ -1,0 +1,50 @@
+#include "tests/support/WindowedProgram.h"
+
+#include <spawn.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace testsupport {
+
+int RunProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
+            env.push_back(*e);
+    // Mesa's software driver and D-Bus keep allocations past exit (from libraries already unloaded, so
+    // no suppression can name them); leak checks of our own code run in the headless tests.
+    std::string asan = "ASAN_OPTIONS=";
+    if (const char* given = std::getenv("ASAN_OPTIONS")) asan += std::string(given) + ":";
+    asan += "detect_leaks=0";
+    env.push_back(asan.data());
+    env.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), env.data()) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+bool XServerAvailable() {
+    return RunProgram({"xvfb-run", "-a", "true"}) == 0;
+}
+
+Png ReadPng(const std::string& path) {
+    Png png;
+    int channels = 0;
+    if (unsigned char* p = stbi_load(path.c_str(), &png.width, &png.height, &channels, 4)) {
+        png.rgba.assign(p, p + static_cast<size_t>(png.width) * png.height * 4);
+        stbi_image_free(p);
+    }
+    return png;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Helpers for tests that run a real windowed program under Xvfb and check its screenshot.
+namespace testsupport {
+
+// Runs a program with the test's environment minus the headless video driver; returns its exit code
+// (-1 when it could not run or did not exit normally).
+int RunProgram(std::vector<std::string> args);
+
+// True when xvfb-run can start an X server here.
+bool XServerAvailable();
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+// Reads a PNG as RGBA; an empty image when it can't be read.
+Png ReadPng(const std::string& path);
+
+}  // namespace testsupport

@@ -1,26 +1,27 @@
-// The settings store's read and frame-commit costs, beside the cost of the disk's own
-// write + fsync of one page in the same directory, so the commit can be judged against the
-// floor the disk sets. HUNTDOWN_BENCH_DIR picks the directory (default: the temp directory).
+// The settings store's read and frame-commit costs. A commit is timed beside the disk's own
+// write + fsync of one 4 KiB page in the same directory, alternating one with the other so that
+// both see the same load on a shared disk, and judged by the ratio of their medians.
+// HUNTDOWN_BENCH_DIR picks the directory (default: the temp directory).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/Figures.h"
 #include "engine/store/SettingsStore.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCommit = "StoreCommitFrameOf5Writes";
-constexpr const char* kFsync = "WriteAndFsyncOne4KiBPage";
+constexpr double kCommitTarget = 1.5;  // times the bare write + fsync
 
 void StoreRead(benchmark::State& state, const fs::path& dir) {
     class engine::Log log;
@@ -38,63 +39,50 @@ void StoreRead(benchmark::State& state, const fs::path& dir) {
     }
 }
 
-void StoreCommit(benchmark::State& state, const fs::path& dir) {
+// The frame a purchase makes (coins, stock, level keys) in a store holding 200 other keys,
+// against one page written and synced in place.
+void StoreCommitBesideWriteAndFsync(benchmark::State& state, const fs::path& dir) {
     class engine::Log log;
     auto store = engine::SettingsStore::Open(dir / engine::kStoreFileName, log);
     for (int i = 0; i < 200; ++i) store->SetInt("Only_de_dust_level_" + std::to_string(i), 1);
     store->Commit();
+    const fs::path pageFile = dir / "page.bin";
+    const int fd = ::open(pageFile.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        state.SkipWithError("cannot open the page file");
+        return;
+    }
+    std::string page(4096, 'p');
+    std::vector<double> commits, syncs;
+    using Clock = std::chrono::steady_clock;
     int value = 0;
     for (auto _ : state) {
         ++value;
+        auto start = Clock::now();
         store->SetInt("TotalCoins", value);
         store->SetInt("GrenadeEquip", value);
         store->SetInt("HealthEquip", value);
         store->SetInt("SelectLevel", value);
         store->SetInt("Only_de_dust_level", value);
         store->Commit();
-    }
-}
+        commits.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
 
-void WriteAndFsync(benchmark::State& state, const fs::path& dir) {
-    const fs::path file = dir / "page.bin";
-    int fd = ::open(file.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        state.SkipWithError("cannot open the page file");
-        return;
-    }
-    std::string page(4096, 'p');
-    for (auto _ : state) {
+        start = Clock::now();
         ++page[0];
         if (::pwrite(fd, page.data(), page.size(), 0) != static_cast<ssize_t>(page.size()) ||
             ::fsync(fd) != 0) {
             state.SkipWithError("write or fsync failed");
             break;
         }
+        syncs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     ::close(fd);
+    if (commits.empty() || syncs.empty()) return;
+    const double commit = bench::Quantile(commits, 0.5), sync = bench::Quantile(syncs, 0.5);
+    state.counters["commit_us"] = commit;
+    state.counters["fsync_us"] = sync;
+    state.counters["ratio"] = commit / sync;
 }
-
-// Prints as usual and keeps each benchmark's time per iteration for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                micros_[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-    void PrintRatio() const {
-        auto commit = micros_.find(kCommit), fsync = micros_.find(kFsync);
-        if (commit == micros_.end() || fsync == micros_.end() || fsync->second <= 0) return;
-        std::printf("frame commit %.1f us / write+fsync %.1f us = %.2f\n", commit->second, fsync->second,
-                    commit->second / fsync->second);
-    }
-
-private:
-    std::map<std::string, double> micros_;
-};
 
 fs::path MakeBenchDir() {
     const char* chosen = std::getenv("HUNTDOWN_BENCH_DIR");
@@ -103,6 +91,28 @@ fs::path MakeBenchDir() {
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a directory in " + base.string());
     return pattern;
 }
+
+// Prints the figures of the final runs beside the usual table.
+class FigureReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const std::string& name = run.run_name.function_name;
+            if (name == "StoreReadAmong200Keys")
+                bench::PrintFigure("store read", bench::Format("%.1f ns", run.GetAdjustedRealTime()),
+                                   "in-memory map", "", true);
+            if (name == "StoreCommitBesideWriteAndFsync") {
+                const double commit = run.counters.at("commit_us"), sync = run.counters.at("fsync_us");
+                bench::PrintFigure("store frame commit (5 writes, median)", bench::Format("%.1f us", commit),
+                                   bench::Format("%.2f x bare write+fsync", commit / sync) +
+                                       bench::Format(" (%.1f us)", sync),
+                                   bench::Format("<= %.1f x", kCommitTarget), commit / sync <= kCommitTarget);
+            }
+        }
+    }
+};
 
 }  // namespace
 
@@ -113,12 +123,13 @@ int main(int argc, char** argv) {
     std::printf("store files in %s\n", dir.c_str());
 
     benchmark::RegisterBenchmark("StoreReadAmong200Keys", StoreRead, dir);
-    benchmark::RegisterBenchmark(kCommit, StoreCommit, dir)->UseRealTime()->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(kFsync, WriteAndFsync, dir)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("StoreCommitBesideWriteAndFsync", StoreCommitBesideWriteAndFsync, dir)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(3.0);
 
-    RatioReporter reporter;
+    FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
     benchmark::Shutdown();
     std::error_code ec;
     fs::remove_all(dir, ec);

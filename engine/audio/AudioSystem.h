@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,15 @@
 #include "engine/core/Engine.h"
 
 namespace engine {
+
+// Appends to a record kept for tests and the console, keeping only its most recent entries: a
+// game left running would otherwise grow it for as long as it plays.
+template <typename T>
+void AppendToRecord(std::vector<T>& record, T entry) {
+    constexpr std::size_t kKept = 4096;
+    if (record.size() >= 2 * kKept) record.erase(record.begin(), record.end() - kKept);
+    record.push_back(std::move(entry));
+}
 
 // Where sound goes. Voice ids are handed out by the AudioSystem; a backend plays, pauses and stops them.
 class AudioBackend {
@@ -20,7 +30,7 @@ public:
     virtual void ResumeAll() = 0;
 };
 
-// Plays nothing and remembers what it was asked to play, for headless runs and tests.
+// Plays nothing and remembers what it was last asked to play, for headless runs and tests.
 class SilentAudioBackend final : public AudioBackend {
 public:
     struct Event {
@@ -29,17 +39,17 @@ public:
         std::string clip;
     };
     void Start(int voice, const AudioClip& clip, bool, float) override {
-        events.push_back({Event::Action::Start, voice, clip.name});
+        AppendToRecord(events, Event{Event::Action::Start, voice, clip.name});
     }
-    void Pause(int voice) override { events.push_back({Event::Action::Pause, voice, {}}); }
-    void Resume(int voice) override { events.push_back({Event::Action::Resume, voice, {}}); }
-    void Stop(int voice) override { events.push_back({Event::Action::Stop, voice, {}}); }
+    void Pause(int voice) override { AppendToRecord(events, Event{Event::Action::Pause, voice, {}}); }
+    void Resume(int voice) override { AppendToRecord(events, Event{Event::Action::Resume, voice, {}}); }
+    void Stop(int voice) override { AppendToRecord(events, Event{Event::Action::Stop, voice, {}}); }
     void PauseAll() override {}
     void ResumeAll() override {}
     std::vector<Event> events;
 };
 
-// The engine's audio: the backend in use and a record of every clip started, by name, in order.
+// The engine's audio: the backend in use and a record of the clips started, by name, in order.
 class AudioSystem final : public Subsystem {
 public:
     AudioSystem() : backend_(std::make_unique<SilentAudioBackend>()) {}
@@ -47,10 +57,10 @@ public:
     AudioBackend& backend() { return *backend_; }
     int NewVoice() { return nextVoice_++; }
 
-    // Every clip started since the last Clear, for tests and the console.
+    // The clips started since the last Clear (the most recent thousands), for tests and the console.
     const std::vector<std::string>& played() const { return played_; }
     int PlayCount(const std::string& clip) const;
-    void RecordPlay(const std::string& clip) { played_.push_back(clip); }
+    void RecordPlay(const std::string& clip) { AppendToRecord(played_, clip); }
     void ClearPlayed() { played_.clear(); }
 
 private:

@@ -6,8 +6,9 @@
 
 namespace engine {
 
-// The engine's diagnostic log: plain lines, no levels or timestamps. Every line is kept
-// so tests and scenario files can look for it; lines can also be echoed to stderr.
+// The engine's diagnostic log: plain lines, no levels or timestamps. The recent lines (at least
+// the last 10,000) are kept so tests and scenario files can look for them; lines can also be
+// echoed to stderr.
 class Log {
 public:
     void Write(std::string line);

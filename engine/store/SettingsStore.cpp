@@ -65,7 +65,7 @@ bool IsFileMissing(const fs::path& file) {
 }
 
 // A new store file is private to the player: created 0600 before SQLite sees it, and SQLite
-// gives its -wal and -shm files the same mode.
+// gives its -wal file the same mode.
 void CreatePrivateFile(const fs::path& file) {
     int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) ::close(fd);
@@ -143,13 +143,20 @@ SettingsStore::Opened SettingsStore::OpenDb(const fs::path& file, Values& values
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db, 1000);
     if (sqlite3_db_readonly(db, "main") == 1) return fail("it is read-only", true);
+    // One game owns its store: held from the first read to the close, the lock keeps a second
+    // instance from interleaving its frames with ours, and it keeps the WAL index in our memory
+    // instead of a shared-memory file, which takes file locks and a mapped page off every commit.
+    if ((rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return failRc(rc);
 
     // Everything up to the first write only reads, so a foreign or broken file stays as it was.
     std::string text;
     if ((rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", text)) != SQLITE_OK) return failRc(rc);
     if (text == "0") {
+        // Small pages: a frame's few keys are written as a few short WAL frames, which costs
+        // measurably less per commit than whole 4 KiB pages (the store is small either way).
         const std::string schema =
-            "PRAGMA journal_mode=WAL; BEGIN;"
+            "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; BEGIN;"
             " PRAGMA application_id=" +
             std::to_string(kApplicationId) +
             ";"

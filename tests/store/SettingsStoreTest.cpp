@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,6 +11,7 @@ using namespace engine;
 using engine::testing::ReadCommitted;
 using engine::testing::StoreLog;
 using engine::testing::StoreTestDir;
+using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
 namespace {
@@ -102,13 +104,42 @@ TEST(SettingsStore, DeleteAllAndLaterSetsOfTheFrameLandInOrder) {
 
 TEST(SettingsStore, WritesReachTheFileAtTheEndOfTheFrame) {
     StoreTestDir dir;
-    Engine engine;
-    engine.Add(SettingsStore::Open(dir.file(), engine.log));
-    Prefs().SetInt("SelectLevel", 3);
-    EXPECT_EQ(Prefs().GetInt("SelectLevel"), 3);
-    EXPECT_EQ(ReadCommitted(dir.file(), "SelectLevel"), std::nullopt);
-    engine.RunFrame(kFixedFrameSeconds);
+    fs::path wal = dir.file();
+    wal += "-wal";
+    {
+        Engine engine;
+        engine.Add(SettingsStore::Open(dir.file(), engine.log));
+        const auto walSize = fs::file_size(wal);
+        Prefs().SetInt("SelectLevel", 3);
+        EXPECT_EQ(Prefs().GetInt("SelectLevel"), 3);
+        EXPECT_EQ(fs::file_size(wal), walSize);
+        engine.RunFrame(kFixedFrameSeconds);
+        EXPECT_GT(fs::file_size(wal), walSize);
+    }
     EXPECT_EQ(ReadCommitted(dir.file(), "SelectLevel"), 3);
+}
+
+TEST(SettingsStore, ASecondGameOnTheSameFileRunsWithoutSaving) {
+    StoreTestDir dir;
+    StoreLog log;
+    auto first = SettingsStore::Open(dir.file(), log);
+    first->SetInt("TotalCoins", 500);
+    first->Commit();
+
+    StoreLog secondLog;
+    auto second = SettingsStore::Open(dir.file(), secondLog);
+    ASSERT_EQ(secondLog.Lines().size(), 1u);
+    EXPECT_THAT(secondLog.Lines()[0], HasSubstr("settings will not be saved in this run"));
+    second->SetInt("TotalCoins", 1);
+    second.reset();
+
+    // The running game's file is neither moved aside nor written by the second one.
+    first->SetInt("Instr", 1);
+    first.reset();
+    auto reopened = SettingsStore::Open(dir.file(), log);
+    EXPECT_EQ(reopened->GetInt("TotalCoins"), 500);
+    EXPECT_EQ(reopened->GetInt("Instr"), 1);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(SettingsStore, AFrameThatChangesNothingWritesNothing) {

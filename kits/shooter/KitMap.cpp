@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 namespace kit {
 
 namespace {
+
+constexpr float kMaxMetres = 1000.0f;
 
 class Parser {
 public:
@@ -45,10 +48,11 @@ public:
                 map_.fogColour = Colour();
                 map_.fogStart = Number();
                 map_.fogEnd = Number();
-                if (map_.fogEnd <= map_.fogStart) Fail("fog must end beyond where it starts");
+                if (!(map_.fogEnd > map_.fogStart)) Fail("fog must end beyond where it starts");
             } else if (word == "cell") {
                 map_.cell = Number();
-                if (map_.cell <= 0.0f) Fail("cell size must be positive");
+                if (!(map_.cell > 0.0f && map_.cell <= kMaxMetres))
+                    Fail("cell size must be above 0 and at most 1000");
             } else if (word == "block")
                 Block();
             else if (word == "grid") {
@@ -95,19 +99,20 @@ private:
         if (!(words_ >> word)) Fail("a number is missing");
         float value = 0.0f;
         auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (ec != std::errc{} || end != word.data() + word.size()) Fail("'" + word + "' is not a number");
+        if (ec != std::errc{} || end != word.data() + word.size() || !std::isfinite(value))
+            Fail("'" + word + "' is not a number");
         return value;
     }
     int Whole() {
         const float v = Number();
-        if (v != static_cast<float>(static_cast<int>(v)) || v < 0.0f) Fail("expected a whole number");
+        if (!(v >= 0.0f && v <= kMaxMetres) || v != std::floor(v)) Fail("expected a whole number");
         return static_cast<int>(v);
     }
     glm::vec3 Colour() {
         glm::vec3 c;
         for (int i = 0; i < 3; ++i) {
             c[i] = Number();
-            if (c[i] < 0.0f || c[i] > 1.0f) Fail("colour channels run from 0 to 1");
+            if (!(c[i] >= 0.0f && c[i] <= 1.0f)) Fail("colour channels run from 0 to 1");
         }
         return c;
     }
@@ -131,7 +136,8 @@ private:
         b.symbol = symbol[0];
         b.colour = Colour();
         b.height = Number();
-        if (b.height <= 0.0f) Fail("block height must be positive");
+        if (!(b.height > 0.0f && b.height <= kMaxMetres))
+            Fail("block height must be above 0 and at most 1000");
         for (auto& other : map_.blocks)
             if (other.symbol == b.symbol) Fail("block '" + symbol + "' defined twice");
         map_.blocks.push_back(b);
@@ -177,7 +183,8 @@ float KitMap::depth() const {
 }
 
 bool KitMap::OnFloor(const glm::vec3& point) const {
-    if (point.x < 0.0f || point.z < 0.0f) return false;
+    // Also refuses NaN and points beyond the grid before they are turned into cell numbers.
+    if (!(point.x >= 0.0f && point.x < width() && point.z >= 0.0f && point.z < depth())) return false;
     const auto col = static_cast<size_t>(point.x / cell);
     const auto row = static_cast<size_t>(point.z / cell);
     return row < grid.size() && col < grid[row].size() && grid[row][col] == '.';

@@ -59,6 +59,9 @@ TEST(MapFile, MalformedFilesNameTheFileAndLine) {
         {head + "route 0\n", "bad.map:7: a route needs at least one point"},
         {head + "ammo 1.5 1.5 9\n", "bad.map:7: unexpected '9'"},
         {"name x\n", "bad.map:1: no grid"},
+        {"sky nan 0 0\n", "bad.map:1: 'nan' is not a number"},
+        {"cell 0\n", "bad.map:1: cell size must be above 0 and at most 1000"},
+        {head + "start 1e30 1.5 0\n", "bad.map:7: point is not on open floor"},
     };
     for (const auto& c : cases) {
         try {

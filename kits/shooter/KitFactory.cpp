@@ -66,16 +66,16 @@ PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float y
     auto& inventory = player.AddComponent<KitWeaponInventory>();
     inventory.firstWeapon = 1;
     for (int slot = 0; slot < kWeaponSlotCount; ++slot) {
-        const WeaponSpec& spec = kWeaponSpecs[slot];
+        const WeaponStats& stats = kWeaponStats[slot];
         auto& holder = scene.CreateObject(std::string("Weapon") + std::to_string(slot), &camera);
         holder.transform().localPosition = {0.22f, -0.2f, 0.45f};
-        auto& weapon = holder.AddComponent<KitWeapon>(spec);
+        auto& weapon = holder.AddComponent<KitWeapon>(stats);
         weapon.aim = &camera;
         weapon.audio = &weaponAudio;
         weapon.hitMask = PlayerShotMask();
-        const float length = spec.kind == WeaponKind::Melee    ? 0.3f
-                             : spec.kind == WeaponKind::Thrown ? 0.1f
-                                                               : 0.25f + spec.range / 400.0f;
+        const float length = stats.kind == WeaponKind::Melee    ? 0.3f
+                             : stats.kind == WeaponKind::Thrown ? 0.1f
+                                                               : 0.25f + stats.range / 400.0f;
         AddBoxVisual(holder, {0.0f, 0.0f, length * 0.3f}, {0.035f, 0.05f, length * 0.6f}, {0.12f, 0.12f, 0.13f});
         weapon.model = &holder;
         inventory.slots.push_back({&weapon, slot == 0});

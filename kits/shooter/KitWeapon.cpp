@@ -21,22 +21,22 @@ void KitWeapon::UpdateShootFlag() {
     if (isShoot && engine::GetTime().time - lastShotTime > kShootFlagSeconds) isShoot = false;
 }
 
-KitWeapon::KitWeapon(const WeaponSpec& spec)
-    : weaponName(spec.name),
-      kind(spec.kind),
-      fireInterval(spec.fireInterval),
-      damage(spec.damage),
-      spreadDegrees(spec.spreadDegrees),
-      range(spec.range),
-      reloadSeconds(spec.reloadSeconds),
-      automatic(spec.automatic),
-      pellets(spec.pellets),
-      magazineSize(spec.magazine),
-      rounds(spec.magazine),
-      reserve(spec.reserve),
-      reloads(spec.kind == WeaponKind::HitScan),
-      melee(spec.kind == WeaponKind::Melee) {
-    fireSound = engine::AudioClip::Tone(weaponName + " shot", spec.soundHz, 0.12);
+KitWeapon::KitWeapon(const WeaponStats& stats)
+    : weaponName(stats.name),
+      kind(stats.kind),
+      fireInterval(stats.fireInterval),
+      damage(stats.damage),
+      spreadDegrees(stats.spreadDegrees),
+      range(stats.range),
+      reloadSeconds(stats.reloadSeconds),
+      automatic(stats.automatic),
+      pellets(stats.pellets),
+      magazineSize(stats.magazine),
+      rounds(stats.magazine),
+      reserve(stats.reserve),
+      reloads(stats.kind == WeaponKind::HitScan),
+      melee(stats.kind == WeaponKind::Melee) {
+    fireSound = engine::AudioClip::Tone(weaponName + " shot", stats.soundHz, 0.12);
     reloadSound = engine::AudioClip::Tone(weaponName + " reload", 500.0f, 0.2, 0.2f);
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "kits/shooter/KitWeaponSpec.h"
+#include "kits/shooter/KitWeaponStats.h"
 
 namespace engine {
 class AudioSource;
@@ -28,7 +28,7 @@ public:
     // Clears isShoot once a second has passed since the last shot.
     static void UpdateShootFlag();
 
-    explicit KitWeapon(const WeaponSpec& spec = kWeaponSpecs[1]);
+    explicit KitWeapon(const WeaponStats& stats = kWeaponStats[1]);
 
     std::string weaponName;
     WeaponKind kind;

@@ -6,7 +6,7 @@ enum class WeaponKind { Melee, HitScan, Thrown };
 
 // What a weapon of the kit does. `range` is a hit-scan's reach, a knife's arm and a grenade's
 // blast radius; thrown weapons keep their count in `reserve`.
-struct WeaponSpec {
+struct WeaponStats {
     const char* name;
     WeaponKind kind;
     float fireInterval;  // seconds between shots
@@ -25,7 +25,7 @@ inline constexpr int kWeaponSlotCount = 11;
 
 // The kit's weapons by slot: 0 the knife, 1 the default rifle, 2 to 9 the store's eight guns, 10 the
 // grenades.
-inline constexpr WeaponSpec kWeaponSpecs[kWeaponSlotCount] = {
+inline constexpr WeaponStats kWeaponStats[kWeaponSlotCount] = {
     {"Knife", WeaponKind::Melee, 0.5f, 50.0f, 0.0f, 2.0f, 0, 0, 0.0f, false, 1, 900.0f},
     {"Rifle", WeaponKind::HitScan, 0.11f, 22.0f, 1.6f, 120.0f, 30, 120, 2.0f, true, 1, 180.0f},
     {"Pistol", WeaponKind::HitScan, 0.25f, 26.0f, 1.0f, 60.0f, 12, 48, 1.4f, false, 1, 260.0f},

@@ -90,19 +90,25 @@ void WholeMission(benchmark::State& state, std::string scene) {
     }
 }
 
+// The map's first load in a new game, and its load again after the menu (a restart or the next
+// level on the same map).
 void MapLoad(benchmark::State& state, std::string scene) {
-    quality::ScratchDir dir;
-    quality::GameHarness game(dir.path());
-    game.Run("store set Instr 1");
-    game.Run("set levelEnemies " + std::to_string(kMissionEnemies));
-    std::vector<double> samples;
+    std::vector<double> first, again;
     for (auto _ : state) {
-        game.Run("load Menu");
-        const auto start = Clock::now();
+        quality::ScratchDir dir;
+        quality::GameHarness game(dir.path());
+        game.Run("store set Instr 1");
+        game.Run("set levelEnemies " + std::to_string(kMissionEnemies));
+        auto start = Clock::now();
         game.Run("load " + scene);
-        samples.push_back(MillisSince(start));
+        first.push_back(MillisSince(start));
+        game.Run("load Menu");
+        start = Clock::now();
+        game.Run("load " + scene);
+        again.push_back(MillisSince(start));
     }
-    state.counters["median_ms"] = bench::Quantile(samples, 0.5);
+    state.counters["first_ms"] = bench::Quantile(first, 0.5);
+    state.counters["again_ms"] = bench::Quantile(again, 0.5);
 }
 
 // Runs a program to its end; its wall time and peak resident memory, or a negative time.
@@ -233,15 +239,15 @@ public:
     }
 
 private:
-    static std::string Arg(const Run& run) {
-        const std::string name = run.benchmark_name();
+    // "Kind/argument" as registered: the kind, then its argument.
+    static std::pair<std::string, std::string> Split(const Run& run) {
+        const std::string& name = run.run_name.function_name;
         const auto slash = name.find('/');
-        const auto end = name.find('/', slash + 1);
-        return slash == std::string::npos ? "" : name.substr(slash + 1, end - slash - 1);
+        if (slash == std::string::npos) return {name, ""};
+        return {name.substr(0, slash), name.substr(slash + 1)};
     }
     static void Figure(const Run& run) {
-        const std::string kind = run.run_name.function_name;
-        const std::string map = Arg(run);
+        const auto [kind, map] = Split(run);
         auto c = [&run](const char* name) { return run.counters.at(name).value; };
         using bench::Format;
         if (kind == "MissionFrame") {
@@ -254,8 +260,10 @@ private:
             bench::PrintFigure("300 s mission, " + map, Format("%.2f s wall", c("wall_s")),
                                Format("%.0f x real time", c("speedup")), ">= 200 x", c("speedup") >= 200);
         } else if (kind == "MapLoad") {
-            bench::PrintFigure("map load, " + map, Format("%.1f ms median", c("median_ms")),
-                               "geometry, navigation mesh, enemies", "<= 100 ms", c("median_ms") <= 100);
+            bench::PrintFigure(
+                "map load, " + map, Format("%.1f ms median, first in a game", c("first_ms")),
+                "geometry, navigation mesh, enemies" + Format("; %.1f ms loaded again", c("again_ms")),
+                "<= 100 ms", c("first_ms") <= 100);
         } else if (kind == "StartupToFirstFrame") {
             bench::PrintFigure(
                 "start-up to first frame", Format("%.0f ms", c("game_ms")),

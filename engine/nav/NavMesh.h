@@ -19,6 +19,7 @@ struct NavMeshSettings {
     float maxSimplificationError = 1.3f;
     int minRegionSize = 8;  // cells per side; smaller isolated patches are dropped
     int mergeRegionSize = 20;
+    bool operator==(const NavMeshSettings&) const = default;
 };
 
 // A walkable surface built from a triangle soup (Recast) and searched with Detour. Points are in

@@ -12,7 +12,14 @@ void NavigationSystem::SceneLoaded(Engine&, Scene&) {
 }
 
 void NavigationSystem::SceneUnloading(Engine&, Scene&) {
+    // Nothing navigates on the leaving scene's mesh while the next one is built; it is kept for a
+    // later scene made of the same triangles.
+    if (!mesh_.empty()) {
+        kept_ = std::move(mesh_);
+        keptFrom_ = std::move(builtFrom_);
+    }
     mesh_.Clear();
+    builtFrom_ = {};
     for (auto* agent : agents_) agent->ResetPath();
 }
 
@@ -29,10 +36,24 @@ bool NavigationSystem::Rebuild() {
             for (auto* source : scene->FindObjectsOfType<NavMeshSource>())
                 if (source->enabled()) source->CollectTriangles(vertices, indices);
     }
-    const bool built = !indices.empty() && mesh_.Build(vertices, indices, settings);
-    if (!built) mesh_.Clear();
-    if (!indices.empty() && !built)
-        Log("Navigation mesh could not be built from " + std::to_string(indices.size() / 3) + " triangles");
+    Sources sources{std::move(vertices), std::move(indices), settings};
+    bool built = false;
+    if (!mesh_.empty() && sources == builtFrom_) {
+        built = true;
+    } else if (!kept_.empty() && sources == keptFrom_) {
+        mesh_ = std::move(kept_);
+        kept_.Clear();
+        builtFrom_ = std::move(keptFrom_);
+        keptFrom_ = {};
+        built = true;
+    } else {
+        built = !sources.indices.empty() && mesh_.Build(sources.vertices, sources.indices, settings);
+        if (!built) mesh_.Clear();
+        builtFrom_ = std::move(sources);
+    }
+    if (!builtFrom_.indices.empty() && !built)
+        Log("Navigation mesh could not be built from " + std::to_string(builtFrom_.indices.size() / 3) +
+            " triangles");
     for (auto* agent : agents_) agent->Replan(mesh_);
     return built;
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMesh.h"
@@ -30,7 +33,20 @@ private:
     void Add(NavMeshAgent& agent);
     void Remove(NavMeshAgent& agent);
 
+    // What a mesh was built from: the same triangles and settings always build the same mesh.
+    struct Sources {
+        std::vector<glm::vec3> vertices;
+        std::vector<std::uint32_t> indices;
+        NavMeshSettings settings;
+        bool operator==(const Sources&) const = default;
+    };
+
     NavMesh mesh_;
+    Sources builtFrom_;
+    // The last mesh built before the current scene and its sources: restarting a mission, or playing
+    // the next level on the same map after the menu, takes it up instead of building it again.
+    NavMesh kept_;
+    Sources keptFrom_;
     std::vector<NavMeshAgent*> agents_;
 };
 

@@ -1,0 +1,129 @@
+// The full playthrough in a real window under Xvfb, with a screenshot of the menu, the briefing and
+// the mission, each checked for the pixels that show it is that screen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tests/support/WindowedProgram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::Png;
+
+template <typename Pred>
+int Count(const Png& png, int x, int y, int w, int h, Pred pred) {
+    int n = 0;
+    for (int py = y; py < y + h; ++py)
+        for (int px = x; px < x + w; ++px)
+            if (pred(png.at(px, py))) ++n;
+    return n;
+}
+
+// The playthrough with its "# shot: NAME" lines turned into screenshots in `dir`.
+fs::path WindowedScenario(const fs::path& dir) {
+    std::ifstream in(PLAYTHROUGH);
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        constexpr std::string_view kShot = "# shot: ";
+        if (line.starts_with(kShot))
+            line = "screenshot " + (dir / (line.substr(kShot.size()) + ".png")).string();
+        out << line << "\n";
+    }
+    const fs::path file = dir / "windowed_playthrough.scn";
+    std::ofstream(file) << out.str();
+    return file;
+}
+
+class WindowedPlaythrough : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!testsupport::XServerAvailable()) return;
+        dir_ = fs::temp_directory_path() / ("huntdown-e2e-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+        exitCode_ = testsupport::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", HUNTDOWN_EXE,
+                                             "--exec", WindowedScenario(dir_).string(), "--data-dir",
+                                             (dir_ / "data").string()});
+    }
+    static void TearDownTestSuite() {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+    void SetUp() override {
+        if (dir_.empty()) GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
+        ASSERT_EQ(exitCode_, 0) << "the playthrough failed in the window";
+    }
+    static Png Shot(const std::string& name) {
+        Png png = testsupport::ReadPng((dir_ / (name + ".png")).string());
+        EXPECT_EQ(png.width, 1280);
+        EXPECT_EQ(png.height, 720);
+        return png;
+    }
+
+    static inline fs::path dir_;
+    static inline int exitCode_ = -1;
+};
+
+bool Bright(const unsigned char* p) {
+    return p[0] > 200 && p[1] > 200 && p[2] > 200;
+}
+bool Green(const unsigned char* p) {
+    return p[1] > 130 && p[0] < 90 && p[2] < 90;
+}
+bool Red(const unsigned char* p) {
+    return p[0] > 160 && p[1] < 70 && p[2] < 70;
+}
+bool Orange(const unsigned char* p) {
+    return p[0] > 130 && p[1] > 80 && p[1] < 150 && p[2] < 60;
+}
+bool Yellow(const unsigned char* p) {
+    return p[0] > 190 && p[1] > 150 && p[2] < 90;
+}
+
+TEST_F(WindowedPlaythrough, MenuShowsTitlePlayButtonAndCoins) {
+    const Png png = Shot("menu");
+    ASSERT_FALSE(png.rgba.empty());
+    EXPECT_GT(Count(png, 450, 280, 380, 100, Green), 30000) << "the green PLAY button";
+    EXPECT_GT(Count(png, 360, 100, 560, 80, Bright), 3000) << "the bright title, faded in";
+    EXPECT_GT(Count(png, 1038, 30, 36, 36, Orange), 800) << "the coin icon of the coin bar";
+    EXPECT_GT(Count(png, 1080, 30, 80, 36, [](auto* p) { return p[0] > 120; }), 100) << "the balance";
+    EXPECT_GT(Count(png, 1060, 620, 180, 60, Red), 8000) << "the red EXIT button";
+}
+
+TEST_F(WindowedPlaythrough, BriefingShowsTheTypedObjectiveAndStart) {
+    const Png png = Shot("briefing");
+    ASSERT_FALSE(png.rgba.empty());
+    EXPECT_GT(Count(png, 350, 85, 580, 50, Bright), 3000) << "the title";
+    EXPECT_GT(Count(png, 330, 345, 620, 32, [](auto* p) { return p[0] > 170; }), 1500)
+        << "the objective text";
+    EXPECT_GT(Count(png, 570, 262, 140, 24, Orange), 150) << "the objective's orange label";
+    EXPECT_GT(Count(png, 470, 540, 340, 90, Green), 20000) << "the green START button";
+    EXPECT_EQ(Count(png, 240, 150, 800, 8, Orange), 0) << "no ad card over the briefing";
+}
+
+TEST_F(WindowedPlaythrough, MissionShowsTheWorldHudAndCrosshair) {
+    const Png png = Shot("mission");
+    ASSERT_FALSE(png.rgba.empty());
+    EXPECT_EQ(Count(png, 637, 357, 6, 6, Bright), 36) << "the crosshair in the middle";
+    EXPECT_GT(Count(png, 560, 25, 160, 45, Bright), 300) << "the mission timer";
+    EXPECT_GT(Count(png, 30, 100, 290, 18, Red), 4000) << "the health bar";
+    EXPECT_GT(Count(png, 30, 30, 60, 36, Yellow), 60) << "the kills label";
+    EXPECT_GT(Count(png, 1072, 512, 160, 160, Red), 15000) << "the FIRE button";
+    // The 3D view: sky above the horizon, and walls and floor of more than one colour below it.
+    EXPECT_GT(Count(png, 400, 150, 400, 100, [](auto* p) { return p[2] > p[0] && p[2] > 120; }), 20000)
+        << "the sky";
+    std::set<unsigned> colours;
+    for (int y = 260; y < 460; y += 4)
+        for (int x = 300; x < 840; x += 4) {
+            const unsigned char* p = png.at(x, y);
+            colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+        }
+    EXPECT_GT(colours.size(), 6u) << "the map's walls and floor";
+}
+
+}  // namespace

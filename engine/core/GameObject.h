@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -78,14 +79,14 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->pendingDestroy_) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->pendingDestroy_) out.push_back(t);
         return out;
     }
     template <typename T>
@@ -109,6 +110,16 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // The component as a T, or null. A final T has no subclasses, so an exact type match decides
+    // without walking the class hierarchy; scenes scanned for a type every frame pay that per object.
+    template <typename T>
+    static T* ComponentAs(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
 
     // Calls every handler registered under `name` on this object's components; true when one ran.
     bool SendMessage(std::string_view name, const MessageArg& arg = {});

@@ -22,7 +22,8 @@ engine::GameObject* TouchLayout::operator[](std::string_view name) const {
 namespace {
 
 struct ButtonPlace {
-    const char* name;
+    const char* name;  // the object's name, which the tutorial's steps look for
+    const char* caption;
     Control control;
     Rect rect;  // from the bottom-right corner
     bool latching;
@@ -30,16 +31,16 @@ struct ButtonPlace {
 
 // Right-hand cluster around the fire spot in the bottom-right corner, clear of it so a mission's own
 // fire button can take that spot instead.
-constexpr ButtonPlace kFire = {"shoot", Control::Fire, {48, 48, 160, 160}, false};
+constexpr ButtonPlace kFire = {"shoot", "fire", Control::Fire, {48, 48, 160, 160}, false};
 constexpr ButtonPlace kButtons[] = {
-    {"jump", Control::Jump, {230, 48, 100, 100}, false},
-    {"cronch", Control::Crouch, {350, 48, 90, 90}, true},
-    {"run", Control::Run, {460, 48, 90, 90}, true},
-    {"reload", Control::Reload, {230, 170, 90, 90}, false},
-    {"zoom", Control::Zoom, {340, 170, 90, 90}, false},
-    {"grenade", Control::Grenade, {230, 290, 90, 90}, false},
-    {"pick", Control::Pick, {340, 290, 90, 90}, false},
-    {"switch", Control::Switch, {48, 310, 90, 90}, false},
+    {"jump", "jump", Control::Jump, {230, 48, 100, 100}, false},
+    {"cronch", "crouch", Control::Crouch, {350, 48, 90, 90}, true},
+    {"run", "run", Control::Run, {460, 48, 90, 90}, true},
+    {"reload", "reload", Control::Reload, {230, 170, 90, 90}, false},
+    {"zoom", "zoom", Control::Zoom, {340, 170, 90, 90}, false},
+    {"grenade", "grenade", Control::Grenade, {230, 290, 90, 90}, false},
+    {"pick", "pick", Control::Pick, {340, 290, 90, 90}, false},
+    {"switch", "switch", Control::Switch, {48, 310, 90, 90}, false},
 };
 
 }  // namespace
@@ -73,7 +74,7 @@ TouchLayout BuildTouchLayout(engine::Scene& scene, bool withFireButton, int sort
         button.AddComponent<engine::Image>(glm::vec4(0.08f, 0.08f, 0.1f, 0.45f));
         auto& label = scene.CreateObject("Label", &button);
         label.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
-        label.AddComponent<engine::Text>(place.name, 20.0f).raycastTarget = false;
+        label.AddComponent<engine::Text>(place.caption, 20.0f).raycastTarget = false;
         button.AddComponent<TouchButton>(place.control).latching = place.latching;
         layout.controls[place.name] = &button;
     }

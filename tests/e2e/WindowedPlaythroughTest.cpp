@@ -95,6 +95,23 @@ TEST_F(WindowedPlaythrough, MenuShowsTitlePlayButtonAndCoins) {
     EXPECT_GT(Count(png, 1060, 620, 180, 60, Red), 8000) << "the red EXIT button";
 }
 
+TEST_F(WindowedPlaythrough, LevelScreenShowsTheMapTabsAndFifteenLevels) {
+    const Png png = Shot("levels");
+    ASSERT_FALSE(png.rgba.empty());
+    auto orange = [](const unsigned char* p) { return p[0] > 180 && p[1] > 110 && p[1] < 190 && p[2] < 110; };
+    EXPECT_GT(Count(png, 37, 100, 190, 80, orange), 10000) << "the current map's tab, highlighted";
+    for (int tab = 1; tab < 6; ++tab)
+        EXPECT_GT(Count(png, 37 + 203 * tab, 100, 190, 80, orange), 100) << "the lock notice of tab " << tab;
+    auto slate = [](const unsigned char* p) { return p[2] - p[0] > 18 && p[2] > 90; };
+    auto green = [](const unsigned char* p) { return p[1] > p[0] + 40 && p[1] > p[2] + 40; };
+    for (int level = 1; level <= 15; ++level) {
+        const int x = 217 + 174 * ((level - 1) % 5), y = 210 + 134 * ((level - 1) / 5);
+        EXPECT_GT(Count(png, x, y, 150, 110, level == 1 ? +green : +slate), 14000)
+            << "the button of level " << level;
+        EXPECT_GT(Count(png, x, y, 150, 110, Bright), 200) << "the number of level " << level;
+    }
+}
+
 TEST_F(WindowedPlaythrough, BriefingShowsTheTypedObjectiveAndStart) {
     const Png png = Shot("briefing");
     ASSERT_FALSE(png.rgba.empty());

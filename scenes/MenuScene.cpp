@@ -1,6 +1,7 @@
 #include "game/frontend/MainMenu_Script.h"
 #include "game/frontend/SliderController.h"
 #include "game/progress/SoundController.h"
+#include "game/shop/WeaponManager.h"
 #include "scenes/AdManagerObject.h"
 #include "scenes/FrontendScenes.h"
 #include "scenes/MenuPanels.h"
@@ -144,12 +145,12 @@ void BuildMenu(engine::Scene& scene) {
     menu.ExitPanel = &BuildExitPanel(canvas, menu);
     menu.gos_VideoNotAvaiable = &BuildVideoNotAvailable(canvas, menu);
 
-    // The coin balance stays in view on every panel: the menu, the slider and the level screen share it.
+    menu.WeaponStore = &BuildWeaponStorePanel(
+        canvas, {.mainMenu = &menuObj, .levelSelection = &mapScreen.gameObject(), .btnSound = &btnSound});
+    // The coin balance stays in view on every panel, so it is made after them all and drawn over them; the
+    // menu, the store, the slider and the level screen share it.
     engine::Text& coins = BuildCoinBar(canvas);
-    menu.WeaponStore = &BuildWeaponStorePanel(canvas, {.mainMenu = &menuObj,
-                                                       .levelSelection = &mapScreen.gameObject(),
-                                                       .btnSound = &btnSound,
-                                                       .coinLabel = &coins});
+    menu.WeaponStore->GetComponent<WeaponManager>()->TotalCoins = &coins;
     menu.TotalCoins = &coins;
     slider.totalScore = &coins;
     levelScreen.TotalCoins = &coins;

@@ -51,7 +51,7 @@ PlayerSelection_Script& BuildMapScreen(engine::GameObject& canvas, engine::Audio
     script.btnSound = &btnSound;
     auto pass = [&script](std::string_view name) { script.BtnController(name); };
 
-    auto& title = Label(screen, "Title", "Select Map", {0, 24, 600, 60}, Anchor::Top, 44);
+    auto& title = Label(screen, "Title", "Select Map", {0, 62, 600, 44}, Anchor::Top, 32);
     title.bold = true;
     PassName(MakeButton(screen, "Back", "BACK", {24, 20, 160, 56}, Anchor::TopLeft, colors::Secondary), pass);
 
@@ -136,7 +136,7 @@ LevelSelection_Script& BuildLevelScreen(engine::GameObject& canvas, engine::Audi
                              engine::Texture::Solid("level_current", 4, 4, 0x45A040FF)};
     auto pass = [&script](std::string_view name) { script.BtnController(name); };
 
-    auto& title = Label(screen, "Title", "Select Level", {0, 24, 600, 60}, Anchor::Top, 44);
+    auto& title = Label(screen, "Title", "Select Level", {0, 60, 600, 40}, Anchor::Top, 30);
     title.bold = true;
     PassName(MakeButton(screen, "Back", "BACK", {24, 20, 160, 56}, Anchor::TopLeft, colors::Secondary), pass);
 

@@ -135,7 +135,7 @@ GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& w
     m.weaponSelection = &store;
     m.btnSound = wiring.btnSound;
 
-    b.Label("Title", store, {0, 18, 1280, 50}, "Weapon Store", 40).bold = true;
+    b.Label("Title", store, {0, 60, 1280, 32}, "Weapon Store", 26).bold = true;
     b.Button("Back", store, {20, 16, 140, 56}, "Back").AddListener([&m] { m.Btn_Controller("Back"); });
     m.TotalCoins = wiring.coinLabel;
     // Beside the menu's coin balance, which stays in view over the store.

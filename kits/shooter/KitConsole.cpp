@@ -1,7 +1,12 @@
 #include "kits/shooter/KitConsole.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/console/Console.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "kits/shooter/KitNpcDamage.h"
+#include "kits/shooter/KitPlayer.h"
 #include "kits/shooter/KitWeapon.h"
 #include "kits/shooter/KitWeaponInventory.h"
 #include "kits/shooter/ShooterKit.h"
@@ -16,6 +21,44 @@ KitWeaponInventory* PlayerInventory(const engine::Engine& engine) {
     return player ? player->GetComponentInChildren<KitWeaponInventory>() : nullptr;
 }
 
+// The living enemy nearest the eye, preferring one whose body a shot from the eye would hit first;
+// the middle of its body is the point returned.
+std::optional<glm::vec3> NearestEnemyBody(engine::Engine& engine, const glm::vec3& eye,
+                                          const engine::GameObject& shooter) {
+    const auto* world = engine.Find<engine::PhysicsWorld>();
+    std::optional<glm::vec3> best;
+    bool bestInSight = false;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (auto* enemy : engine.activeScene().FindObjectsOfType<KitNpcDamage>()) {
+        if (enemy->dead()) continue;
+        const glm::vec3 body = enemy->transform().position() + glm::vec3(0.0f, 0.9f, 0.0f);
+        const float distance = glm::length(body - eye);
+        bool inSight = !world;
+        if (world && distance > 0.0f) {
+            const auto hit = world->Raycast(eye, (body - eye) / distance, distance + 1.0f, engine::kAllLayers,
+                                            false, &shooter);
+            inSight = hit && hit->object && hit->object->parent() == &enemy->gameObject();
+        }
+        if ((inSight && !bestInSight) || (inSight == bestInSight && distance < bestDistance))
+            best = body, bestInSight = inSight, bestDistance = distance;
+    }
+    return best;
+}
+
+engine::CommandResult AimAtNearestEnemy(engine::Engine& engine) {
+    auto* object = engine.Find("FPS Player");
+    auto* player = object ? object->GetComponent<KitPlayer>() : nullptr;
+    if (!player) return engine::CommandResult::Fail("aim: no player in this scene");
+    const glm::vec3 eye =
+        player->camera ? player->camera->transform().position() : player->transform().position();
+    const auto body = NearestEnemyBody(engine, eye, *object);
+    if (!body) return engine::CommandResult::Fail("aim: no living enemy");
+    const glm::vec3 to = *body - eye;
+    player->SetLook(glm::degrees(std::atan2(to.x, to.z)),
+                    glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z))));
+    return engine::CommandResult::Ok();
+}
+
 }  // namespace
 
 void Install(engine::Engine& engine) {
@@ -23,6 +66,8 @@ void Install(engine::Engine& engine) {
     if (!engine.Find<ShooterKit>()) engine.Add(std::make_unique<ShooterKit>());
     auto* console = engine.Find<engine::Console>();
     if (!console) return;
+    console->RegisterCommand("aim", "", "turn the player to the nearest living enemy, one in sight first",
+                             [&engine](engine::Console::Args) { return AimAtNearestEnemy(engine); });
     console->RegisterValue("enemies.alive", [&engine]() -> engine::ConsoleValue {
         double alive = 0;
         for (auto* enemy : engine.activeScene().FindObjectsOfType<KitNpcDamage>())

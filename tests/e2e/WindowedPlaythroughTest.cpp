@@ -1,10 +1,12 @@
-// The full playthrough in a real window under Xvfb, with a screenshot of the menu, the briefing and
-// the mission, each checked for the pixels that show it is that screen.
+// The full playthrough in a real window under Xvfb, with a screenshot of the menu, the level screen,
+// the briefing and the mission, each checked for the pixels that show it is that screen; beside it a
+// mission with enemies in view.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,9 +27,9 @@ int Count(const Png& png, int x, int y, int w, int h, Pred pred) {
     return n;
 }
 
-// The playthrough with its "# shot: NAME" lines turned into screenshots in `dir`.
-fs::path WindowedScenario(const fs::path& dir) {
-    std::ifstream in(PLAYTHROUGH);
+// A scenario with its "# shot: NAME" lines turned into screenshots in `dir`.
+fs::path WindowedScenario(const fs::path& scenario, const fs::path& dir) {
+    std::ifstream in(scenario);
     std::ostringstream out;
     for (std::string line; std::getline(in, line);) {
         constexpr std::string_view kShot = "# shot: ";
@@ -35,9 +37,17 @@ fs::path WindowedScenario(const fs::path& dir) {
             line = "screenshot " + (dir / (line.substr(kShot.size()) + ".png")).string();
         out << line << "\n";
     }
-    const fs::path file = dir / "windowed_playthrough.scn";
+    const fs::path file = dir / ("windowed_" + scenario.filename().string());
     std::ofstream(file) << out.str();
     return file;
+}
+
+// Seeded, so that the enemies go where they went when the checks were written.
+int RunInWindow(const fs::path& scenario, const fs::path& dir, const fs::path& dataDir, int seed) {
+    fs::create_directories(dataDir);
+    return testsupport::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", HUNTDOWN_EXE, "--seed",
+                                    std::to_string(seed), "--exec", WindowedScenario(scenario, dir).string(),
+                                    "--data-dir", dataDir.string()});
 }
 
 class WindowedPlaythrough : public ::testing::Test {
@@ -46,10 +56,12 @@ protected:
         if (!testsupport::XServerAvailable()) return;
         dir_ = fs::temp_directory_path() / ("huntdown-e2e-" + std::to_string(getpid()));
         fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-        exitCode_ = testsupport::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", HUNTDOWN_EXE,
-                                             "--exec", WindowedScenario(dir_).string(), "--data-dir",
-                                             (dir_ / "data").string()});
+        fs::create_directories(dir_);
+        // Two games side by side, each on its own data dir.
+        auto enemies = std::async(
+            std::launch::async, [] { return RunInWindow(ENEMIES_IN_VIEW, dir_, dir_ / "enemies-data", 2); });
+        exitCode_ = RunInWindow(PLAYTHROUGH, dir_, dir_ / "data", 1);
+        enemiesExitCode_ = enemies.get();
     }
     static void TearDownTestSuite() {
         if (!dir_.empty()) fs::remove_all(dir_);
@@ -57,6 +69,7 @@ protected:
     void SetUp() override {
         if (dir_.empty()) GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
         ASSERT_EQ(exitCode_, 0) << "the playthrough failed in the window";
+        ASSERT_EQ(enemiesExitCode_, 0) << "the mission with enemies in view failed in the window";
     }
     static Png Shot(const std::string& name) {
         Png png = testsupport::ReadPng((dir_ / (name + ".png")).string());
@@ -67,6 +80,7 @@ protected:
 
     static inline fs::path dir_;
     static inline int exitCode_ = -1;
+    static inline int enemiesExitCode_ = -1;
 };
 
 bool Bright(const unsigned char* p) {
@@ -141,6 +155,13 @@ TEST_F(WindowedPlaythrough, MissionShowsTheWorldHudAndCrosshair) {
             colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
         }
     EXPECT_GT(colours.size(), 6u) << "the map's walls and floor";
+}
+
+TEST_F(WindowedPlaythrough, EnemiesInViewTurnTheCrosshairRed) {
+    const Png png = Shot("enemies");
+    ASSERT_FALSE(png.rgba.empty());
+    EXPECT_EQ(Count(png, 637, 357, 6, 6, Red), 36) << "the crosshair, red over the enemy the player faces";
+    EXPECT_GT(Count(png, 30, 100, 290, 18, Red), 1000) << "the health bar";
 }
 
 }  // namespace

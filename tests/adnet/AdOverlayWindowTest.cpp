@@ -10,18 +10,10 @@
 
 namespace {
 
+using testsupport::CountPixels;
 using testsupport::Png;
 using testsupport::ReadPng;
 using testsupport::RunProgram;
-
-template <typename Pred>
-int Count(const Png& png, int x, int y, int w, int h, Pred pred) {
-    int n = 0;
-    for (int py = y; py < y + h; ++py)
-        for (int px = x; px < x + w; ++px)
-            if (pred(png.at(px, py))) ++n;
-    return n;
-}
 
 bool Bright(const unsigned char* p) {
     return p[0] > 200 && p[1] > 200 && p[2] > 200;
@@ -48,7 +40,7 @@ TEST(AdOverlayWindow, CardDimsTheGameAndShowsItsTextsAndADisabledClose) {
     const unsigned char* dimmed = png.at(100, 400);
     EXPECT_LT(dimmed[0], 100);
     EXPECT_GT(dimmed[0], 40);
-    EXPECT_EQ(Count(png, 0, 0, 230, 720, Bright), 0);
+    EXPECT_EQ(CountPixels(png, 0, 0, 230, 720, Bright), 0);
     // The banner strip is under the dim too: its orange border shows darkened.
     const unsigned char* border = png.at(407, 700);
     EXPECT_GT(border[0], border[1]);
@@ -56,16 +48,16 @@ TEST(AdOverlayWindow, CardDimsTheGameAndShowsItsTextsAndADisabledClose) {
     EXPECT_LT(border[0], 120);
 
     // The card: its orange top strip, the white title and a dark body.
-    EXPECT_GT(Count(png, 240, 150, 800, 8, Orange), 5000);
-    EXPECT_GT(Count(png, 280, 220, 720, 70, Bright), 400);
+    EXPECT_GT(CountPixels(png, 240, 150, 800, 8, Orange), 5000);
+    EXPECT_GT(CountPixels(png, 280, 220, 720, 70, Bright), 400);
     const unsigned char* card = png.at(260, 540);
     EXPECT_LT(card[0], 60);
     EXPECT_GT(card[2], card[0]);
     // The countdown in orange near the card's foot.
-    EXPECT_GT(Count(png, 280, 490, 720, 50, Orange), 100);
+    EXPECT_GT(CountPixels(png, 280, 490, 720, 50, Orange), 100);
 
     // The close button is greyed out: no bright pixel in it yet.
-    EXPECT_EQ(Count(png, 1184, 24, 72, 72, Bright), 0);
+    EXPECT_EQ(CountPixels(png, 1184, 24, 72, 72, Bright), 0);
     const unsigned char* close = png.at(1190, 30);
     EXPECT_GT(close[0], 60);
     EXPECT_LT(close[0], 120);

@@ -16,16 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::CountPixels;
 using testsupport::Png;
-
-template <typename Pred>
-int Count(const Png& png, int x, int y, int w, int h, Pred pred) {
-    int n = 0;
-    for (int py = y; py < y + h; ++py)
-        for (int px = x; px < x + w; ++px)
-            if (pred(png.at(px, py))) ++n;
-    return n;
-}
 
 // A scenario with its "# shot: NAME" lines turned into screenshots in `dir`.
 fs::path WindowedScenario(const fs::path& scenario, const fs::path& dir) {
@@ -102,51 +94,52 @@ bool Yellow(const unsigned char* p) {
 TEST_F(WindowedPlaythrough, MenuShowsTitlePlayButtonAndCoins) {
     const Png png = Shot("menu");
     ASSERT_FALSE(png.rgba.empty());
-    EXPECT_GT(Count(png, 450, 280, 380, 100, Green), 30000) << "the green PLAY button";
-    EXPECT_GT(Count(png, 360, 100, 560, 80, Bright), 3000) << "the bright title, faded in";
-    EXPECT_GT(Count(png, 1038, 30, 36, 36, Orange), 800) << "the coin icon of the coin bar";
-    EXPECT_GT(Count(png, 1080, 30, 80, 36, [](auto* p) { return p[0] > 120; }), 100) << "the balance";
-    EXPECT_GT(Count(png, 1060, 620, 180, 60, Red), 8000) << "the red EXIT button";
+    EXPECT_GT(CountPixels(png, 450, 280, 380, 100, Green), 30000) << "the green PLAY button";
+    EXPECT_GT(CountPixels(png, 360, 100, 560, 80, Bright), 3000) << "the bright title, faded in";
+    EXPECT_GT(CountPixels(png, 1038, 30, 36, 36, Orange), 800) << "the coin icon of the coin bar";
+    EXPECT_GT(CountPixels(png, 1080, 30, 80, 36, [](auto* p) { return p[0] > 120; }), 100) << "the balance";
+    EXPECT_GT(CountPixels(png, 1060, 620, 180, 60, Red), 8000) << "the red EXIT button";
 }
 
 TEST_F(WindowedPlaythrough, LevelScreenShowsTheMapTabsAndFifteenLevels) {
     const Png png = Shot("levels");
     ASSERT_FALSE(png.rgba.empty());
     auto orange = [](const unsigned char* p) { return p[0] > 180 && p[1] > 110 && p[1] < 190 && p[2] < 110; };
-    EXPECT_GT(Count(png, 37, 100, 190, 80, orange), 10000) << "the current map's tab, highlighted";
+    EXPECT_GT(CountPixels(png, 37, 100, 190, 80, orange), 10000) << "the current map's tab, highlighted";
     for (int tab = 1; tab < 6; ++tab)
-        EXPECT_GT(Count(png, 37 + 203 * tab, 100, 190, 80, orange), 100) << "the lock notice of tab " << tab;
+        EXPECT_GT(CountPixels(png, 37 + 203 * tab, 100, 190, 80, orange), 100)
+            << "the lock notice of tab " << tab;
     auto slate = [](const unsigned char* p) { return p[2] - p[0] > 18 && p[2] > 90; };
     auto green = [](const unsigned char* p) { return p[1] > p[0] + 40 && p[1] > p[2] + 40; };
     for (int level = 1; level <= 15; ++level) {
         const int x = 217 + 174 * ((level - 1) % 5), y = 210 + 134 * ((level - 1) / 5);
-        EXPECT_GT(Count(png, x, y, 150, 110, level == 1 ? +green : +slate), 14000)
+        EXPECT_GT(CountPixels(png, x, y, 150, 110, level == 1 ? +green : +slate), 14000)
             << "the button of level " << level;
-        EXPECT_GT(Count(png, x, y, 150, 110, Bright), 200) << "the number of level " << level;
+        EXPECT_GT(CountPixels(png, x, y, 150, 110, Bright), 200) << "the number of level " << level;
     }
 }
 
 TEST_F(WindowedPlaythrough, BriefingShowsTheTypedObjectiveAndStart) {
     const Png png = Shot("briefing");
     ASSERT_FALSE(png.rgba.empty());
-    EXPECT_GT(Count(png, 350, 85, 580, 50, Bright), 3000) << "the title";
-    EXPECT_GT(Count(png, 330, 345, 620, 32, [](auto* p) { return p[0] > 170; }), 1500)
+    EXPECT_GT(CountPixels(png, 350, 85, 580, 50, Bright), 3000) << "the title";
+    EXPECT_GT(CountPixels(png, 330, 345, 620, 32, [](auto* p) { return p[0] > 170; }), 1500)
         << "the objective text";
-    EXPECT_GT(Count(png, 570, 262, 140, 24, Orange), 150) << "the objective's orange label";
-    EXPECT_GT(Count(png, 470, 540, 340, 90, Green), 20000) << "the green START button";
-    EXPECT_EQ(Count(png, 240, 150, 800, 8, Orange), 0) << "no ad card over the briefing";
+    EXPECT_GT(CountPixels(png, 570, 262, 140, 24, Orange), 150) << "the objective's orange label";
+    EXPECT_GT(CountPixels(png, 470, 540, 340, 90, Green), 20000) << "the green START button";
+    EXPECT_EQ(CountPixels(png, 240, 150, 800, 8, Orange), 0) << "no ad card over the briefing";
 }
 
 TEST_F(WindowedPlaythrough, MissionShowsTheWorldHudAndCrosshair) {
     const Png png = Shot("mission");
     ASSERT_FALSE(png.rgba.empty());
-    EXPECT_EQ(Count(png, 637, 357, 6, 6, Bright), 36) << "the crosshair in the middle";
-    EXPECT_GT(Count(png, 560, 25, 160, 45, Bright), 300) << "the mission timer";
-    EXPECT_GT(Count(png, 30, 100, 290, 18, Red), 4000) << "the health bar";
-    EXPECT_GT(Count(png, 30, 30, 60, 36, Yellow), 60) << "the kills label";
-    EXPECT_GT(Count(png, 1072, 512, 160, 160, Red), 15000) << "the FIRE button";
+    EXPECT_EQ(CountPixels(png, 637, 357, 6, 6, Bright), 36) << "the crosshair in the middle";
+    EXPECT_GT(CountPixels(png, 560, 25, 160, 45, Bright), 300) << "the mission timer";
+    EXPECT_GT(CountPixels(png, 30, 100, 290, 18, Red), 4000) << "the health bar";
+    EXPECT_GT(CountPixels(png, 30, 30, 60, 36, Yellow), 60) << "the kills label";
+    EXPECT_GT(CountPixels(png, 1072, 512, 160, 160, Red), 15000) << "the FIRE button";
     // The 3D view: sky above the horizon, and walls and floor of more than one colour below it.
-    EXPECT_GT(Count(png, 400, 150, 400, 100, [](auto* p) { return p[2] > p[0] && p[2] > 120; }), 20000)
+    EXPECT_GT(CountPixels(png, 400, 150, 400, 100, [](auto* p) { return p[2] > p[0] && p[2] > 120; }), 20000)
         << "the sky";
     std::set<unsigned> colours;
     for (int y = 260; y < 460; y += 4)
@@ -160,8 +153,9 @@ TEST_F(WindowedPlaythrough, MissionShowsTheWorldHudAndCrosshair) {
 TEST_F(WindowedPlaythrough, EnemiesInViewTurnTheCrosshairRed) {
     const Png png = Shot("enemies");
     ASSERT_FALSE(png.rgba.empty());
-    EXPECT_EQ(Count(png, 637, 357, 6, 6, Red), 36) << "the crosshair, red over the enemy the player faces";
-    EXPECT_GT(Count(png, 30, 100, 290, 18, Red), 1000) << "the health bar";
+    EXPECT_EQ(CountPixels(png, 637, 357, 6, 6, Red), 36)
+        << "the crosshair, red over the enemy the player faces";
+    EXPECT_GT(CountPixels(png, 30, 100, 290, 18, Red), 1000) << "the health bar";
 }
 
 }  // namespace

@@ -21,4 +21,14 @@ struct Png {
 // Reads a PNG as RGBA; an empty image when it can't be read.
 Png ReadPng(const std::string& path);
 
+// How many pixels of the rectangle satisfy `pred`, which receives a pointer to the pixel's RGBA bytes.
+template <typename Pred>
+int CountPixels(const Png& png, int x, int y, int w, int h, Pred pred) {
+    int n = 0;
+    for (int py = y; py < y + h; ++py)
+        for (int px = x; px < x + w; ++px)
+            if (pred(png.at(px, py))) ++n;
+    return n;
+}
+
 }  // namespace testsupport

@@ -274,18 +274,22 @@ void AdNetwork::ShowInterstitial(std::uint64_t id) {
     Schedule(0.0, [this, id] { Raise(id, &InterstitialAd::OnAdOpening); });
 }
 
+std::optional<AdError> AdNetwork::RefuseShow(AdRecord& record, std::string notReadyText) const {
+    std::optional<AdError> error;
+    if (!record.loaded)
+        error = AdError{AdErrorCode::NotReady, std::move(notReadyText)};
+    else if (card_)
+        error = AdError{AdErrorCode::AlreadyShowing, "Another ad is already showing"};
+    else if (record.failsToShow)
+        error = AdError{AdErrorCode::ShowFailed, "Ad failed to show"};
+    if (error && error->code != AdErrorCode::AlreadyShowing) record.loaded = false;
+    return error;
+}
+
 void AdNetwork::ShowRewarded(std::uint64_t id) {
     AdRecord* record = Find(id);
     if (!record) return;
-    std::optional<AdError> error;
-    if (!record->loaded)
-        error = AdError{AdErrorCode::NotReady, "Ad not ready"};
-    else if (card_)
-        error = AdError{AdErrorCode::AlreadyShowing, "Another ad is already showing"};
-    else if (record->failsToShow)
-        error = AdError{AdErrorCode::ShowFailed, "Ad failed to show"};
-    if (error && error->code != AdErrorCode::AlreadyShowing) record->loaded = false;
-    if (error) {
+    if (auto error = RefuseShow(*record, "Ad not ready")) {
         Schedule(0.0, [this, id, error = *error] { Raise(id, &RewardedAd::OnAdFailedToShow, error); });
         return;
     }
@@ -297,15 +301,7 @@ void AdNetwork::ShowRewardedInterstitial(std::uint64_t id,
                                          RewardedInterstitialAd::RewardCompletion onReward) {
     AdRecord* record = Find(id);
     if (!record) return;
-    std::optional<AdError> error;
-    if (!record->loaded)
-        error = AdError{AdErrorCode::NotReady, "Ad has already been shown"};
-    else if (card_)
-        error = AdError{AdErrorCode::AlreadyShowing, "Another ad is already showing"};
-    else if (record->failsToShow)
-        error = AdError{AdErrorCode::ShowFailed, "Ad failed to show"};
-    if (error && error->code != AdErrorCode::AlreadyShowing) record->loaded = false;
-    if (error) {
+    if (auto error = RefuseShow(*record, "Ad has already been shown")) {
         Schedule(0.0, [this, id, error = *error] {
             Raise(id, &RewardedInterstitialAd::OnAdFailedToPresent, error);
         });

@@ -145,6 +145,8 @@ private:
     const AdRecord* Find(std::uint64_t id) const;
     const AdRecord* TopBanner() const;
     void Present(std::uint64_t id, AdFormat format, RewardedInterstitialAd::RewardCompletion onReward);
+    // Why the ad can't be shown now, if it can't; every reason but another ad on screen uses it up.
+    std::optional<AdError> RefuseShow(AdRecord& record, std::string notReadyText) const;
     void CloseCard();
     void FinishCountdown();
     double Now() const { return engine_.time.unscaledTime; }

@@ -9,6 +9,7 @@
 #include "kits/shooter/KitMap.h"
 #include "kits/touch/TouchLayout.h"
 #include "scenes/MissionUi.h"
+#include "scenes/Sounds.h"
 
 namespace scenes {
 
@@ -35,6 +36,8 @@ void BuildSpawner(engine::Scene& scene, const kit::KitMap& map, engine::GameObje
     auto& object = scene.CreateObject("EnemySpawner");
     object.AddComponent<engine::AudioSource>();
     auto& spawner = object.AddComponent<EnemySpawningManager>();
+    auto& music = scene.CreateObject("Music", &object);
+    spawner.music = &music.AddComponent<engine::AudioSource>(sounds::MissionMusic(), true);
     spawner.enemyPref = &enemy;
     spawner.player = &player;
     spawner.go_Clip = engine::AudioClip::Tone("go", 660.0f, 0.4);

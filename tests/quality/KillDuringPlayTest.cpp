@@ -22,6 +22,13 @@ namespace fs = std::filesystem;
 using Snapshot = std::vector<std::pair<std::string, int>>;
 constexpr unsigned kSeed = 20261222;
 constexpr int kRounds = 200;
+// The kill comes within this long of the game's first frame; a sanitized build runs several times
+// slower and needs longer to reach the store's purchases.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKillWindowMillis = 400;
+#else
+constexpr int kKillWindowMillis = 40;
+#endif
 
 std::string Encode(const Snapshot& entries) {
     std::string text;
@@ -132,7 +139,7 @@ bool ReadReports(int fd, std::chrono::steady_clock::time_point deadline, std::st
 TEST(KillDuringPlay, EveryCommittedFrameSurvivesWholeAndNoPurchaseIsHalfApplied) {
     quality::ScratchDir dir;
     std::mt19937 random(kSeed);
-    std::uniform_int_distribution<int> killAfterMillis(0, 40);
+    std::uniform_int_distribution<int> killAfterMillis(0, kKillWindowMillis);
     std::string onDisk = Encode({});  // what the last round left in the store
     int roundsWithPurchases = 0;
 

@@ -8,6 +8,8 @@
 #include "kits/shooter/KitFactory.h"
 #include "kits/shooter/KitMap.h"
 #include "kits/touch/TouchLayout.h"
+#include "scenes/EnemyTemplate.h"
+#include "scenes/MissionAids.h"
 #include "scenes/MissionUi.h"
 
 namespace scenes {
@@ -30,12 +32,15 @@ void BuildLook(engine::Scene& scene, const kit::KitMap& map) {
     sun.AddComponent<engine::Light>();
 }
 
-void BuildSpawner(engine::Scene& scene, const kit::KitMap& map, engine::GameObject& player) {
-    static const engine::Prefab enemy = kit::EnemyPrefab();
+void BuildSpawner(engine::Scene& scene, const kit::KitMap& map, engine::GameObject& player,
+                  std::string_view sceneName) {
     auto& object = scene.CreateObject("EnemySpawner");
     object.AddComponent<engine::AudioSource>();
+    auto& enemy = object.AddComponent<EnemyTemplate>();
+    enemy.prefab =
+        WithEnemyAids(kit::EnemyPrefab(), AddMapDetails(scene, sceneName, map.cell), EnemySkins(sceneName));
     auto& spawner = object.AddComponent<EnemySpawningManager>();
-    spawner.enemyPref = &enemy;
+    spawner.enemyPref = &enemy.prefab;
     spawner.player = &player;
     spawner.go_Clip = engine::AudioClip::Tone("go", 660.0f, 0.4);
     spawner.playerPosition = kit::BuildStartPoints(scene, map);
@@ -68,7 +73,8 @@ void BuildMapScene(engine::Scene& scene, std::string_view mapName) {
     kit::BuildAmmoPickups(scene, map);
     const auto& start = map.starts.empty() ? kit::KitMap::Start{} : map.starts.front();
     auto parts = kit::BuildPlayer(scene, start.position, start.yaw);
-    BuildSpawner(scene, map, *parts.player);
+    AddMissionAids(scene, *parts.player, *parts.camera);
+    BuildSpawner(scene, map, *parts.player, MapSceneName(mapName));
     // The mission brings its own fire button, which it hides while auto-fire is on.
     touch::BuildTouchLayout(scene, false);
     BuildMissionUi(scene);

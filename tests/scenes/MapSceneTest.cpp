@@ -1,3 +1,6 @@
+#include <set>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSystem.h"
@@ -6,15 +9,25 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Assets.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/frontend/LevelObjective.h"
+#include "game/mission/EnemyBehaviour.h"
 #include "game/mission/EnemySpawningManager.h"
 #include "game/mission/MyGame_Script.h"
+#include "game/mission/NPCTexture.h"
+#include "game/mission/Navigation.h"
+#include "game/mission/Radar.h"
 #include "game/progress/Keys.h"
+#include "kits/shooter/KitMap.h"
 #include "kits/shooter/KitNpc.h"
+#include "kits/shooter/KitNpcDamage.h"
 #include "kits/shooter/KitPlayer.h"
 #include "kits/shooter/KitWeapon.h"
 #include "kits/shooter/KitWeaponInventory.h"
@@ -32,6 +45,8 @@ struct MapScenes : ::testing::Test {
     engine::SettingsStore& prefs = engine.Add(engine::SettingsStore::InMemory());
     engine::PhysicsWorld& physics = engine.Add(std::make_unique<engine::PhysicsWorld>());
     engine::NavigationSystem& nav = engine.Add(std::make_unique<engine::NavigationSystem>());
+    engine::GuiDrawList& gui = engine.Add(std::make_unique<engine::GuiDrawList>());
+    engine::Screen& screen = engine.Add(std::make_unique<engine::Screen>());
 
     MapScenes() {
         kit::KitWeapon::ResetClassWideState();
@@ -74,6 +89,56 @@ TEST_F(MapScenes, EveryMapSceneHoldsAPlayableMission) {
         // The player stands on the floor of its start point, not inside a wall.
         engine.RunFixedFrames(30);
         EXPECT_NEAR(player->transform().position().y, 0.0f, 0.1f);
+    }
+}
+
+TEST_F(MapScenes, EveryMapCarriesTheAidsWithItsDetailsOnOpenFloor) {
+    for (const char* map : scenes::kMapNames) {
+        SCOPED_TRACE(map);
+        engine.random.Seed(3);
+        Load(map, 5, 5);
+        auto* camera = engine.Find("FPS Player/Main Camera");
+        ASSERT_TRUE(camera && camera->GetComponent<Navigation>());
+        EXPECT_FALSE(camera->GetComponent<engine::Camera>()->Sees(engine::layers::Radar));
+        EXPECT_TRUE(engine.Find("FPS Player/Radar") &&
+                    engine.Find("FPS Player/Radar")->GetComponent<Radar>());
+        EXPECT_TRUE(engine.Find("FPS Player/RadarCamera")
+                        ->GetComponent<engine::Camera>()
+                        ->Sees(engine::layers::Radar));
+
+        const kit::KitMap file = kit::LoadMap(engine::AssetPath(std::string("maps/") + map + ".map"));
+        std::vector<engine::GameObject*> details;
+        for (int i = 0; i < 4; ++i)
+            details.push_back(engine.Find("ShootingPoints/ShootingPoint" + std::to_string(i)));
+        for (const char* name : {"Civilian", "DogPoint1", "DogPoint2", "EdgeClimbZone"})
+            if (auto* o = engine.Find(name)) details.push_back(o);
+        for (auto* o : details) {
+            ASSERT_TRUE(o);
+            EXPECT_TRUE(file.OnFloor(o->transform().position())) << o->name();
+        }
+
+        // Every enemy runs to a firing point, wears a skin and is found by the radar and the map.
+        ASSERT_EQ(Enemies().size(), 5u);
+        std::set<engine::GameObject*> points;
+        for (auto* npc : Enemies()) {
+            auto& enemy = npc->gameObject();
+            auto* behaviour = enemy.GetComponent<EnemyBehaviour>();
+            ASSERT_TRUE(behaviour && behaviour->shooting_Point);
+            points.insert(behaviour->shooting_Point);
+            auto* skin = enemy.GetComponentInChildren<NPCTexture>();
+            ASSERT_TRUE(skin);
+            EXPECT_EQ(skin->enemyTexture.size(), 3u);
+            EXPECT_TRUE(skin->gameObject().GetComponent<engine::MeshRenderer>()->material().mainTexture());
+            EXPECT_EQ(enemy.tag(), "Enemy");
+        }
+        EXPECT_EQ(points.size(), 4u);  // five enemies share the four points in turn
+        EXPECT_EQ(engine.FindGameObjectsWithTag("Flesh").size(), 10u);  // head and body of each
+
+        // A dead enemy is no longer flesh: the map shows it with the dead marker only.
+        Enemies().front()->gameObject().GetComponent<kit::KitNpcDamage>()->ApplyDamage(1000.0f);
+        engine.RunFixedFrames(1);
+        EXPECT_EQ(engine.FindGameObjectsWithTag("Flesh").size(), 8u);
+        EXPECT_EQ(engine.FindGameObjectsWithTag("Dead").size(), 1u);
     }
 }
 

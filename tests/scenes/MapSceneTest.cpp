@@ -18,6 +18,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/frontend/LevelObjective.h"
+#include "game/frontend/LevelSelection_Script.h"
 #include "game/mission/EnemyBehaviour.h"
 #include "game/mission/EnemySpawningManager.h"
 #include "game/mission/MyGame_Script.h"
@@ -51,7 +52,9 @@ struct MapScenes : ::testing::Test {
     MapScenes() {
         kit::KitWeapon::ResetClassWideState();
         MyGame_Script::ResetClassWideState();
+        LevelSelection_Script::ResetClassWideState();
         scenes::RegisterAll(engine);
+        prefs.SetInt(keys::Instr, 1);  // a player who has done the tutorial, unless a test says otherwise
     }
     void Load(const char* map, int level, int enemies) {
         prefs.SetInt(keys::SelectLevel, level);
@@ -188,6 +191,70 @@ TEST_F(MapScenes, OnScreenControlsTakeTouchesBesideTheMissionsPanels) {
     input.QueueTouch(3, {760, 300}, engine::TouchPhase::Moved);
     engine.RunFixedFrames(1);
     EXPECT_NEAR(std::fmod(player->yaw() - yaw + 360.0f, 360.0f), 60 * controls.touchDegreesPerUnit, 1e-3f);
+}
+
+TEST_F(MapScenes, TheIndustrialMapTrainsANewPlayerOnItsPracticeSpotAndNoOtherMapDoes) {
+    prefs.SetInt(keys::Instr, 0);
+    Load("dust", 1, 1);
+    EXPECT_FALSE(engine.activeScene().FindIncludingInactive("ShootingRange"));
+    EXPECT_TRUE(engine.Find("jump"));
+
+    Load("industrial", 1, 1);
+    auto& scene = engine.activeScene();
+    auto object = [&scene](const char* name) { return scene.FindIncludingInactive(name); };
+    auto centre = [](engine::GameObject* o) {
+        return o->GetComponent<engine::RectTransform>()->WorldRect().center();
+    };
+    const kit::KitMap file = kit::LoadMap(engine::AssetPath("maps/industrial.map"));
+    auto* player = engine.Find("FPS Player");
+    const glm::vec3 spot = engine.Find("ShootingRange/playerPoint")->transform().position();
+    EXPECT_TRUE(file.OnFloor(spot));
+    for (const char* target : {"Target0", "Target1", "Target2"})
+        EXPECT_TRUE(file.OnFloor(engine.Find(target)->transform().position())) << target;
+    engine.RunFixedFrames(30);
+    EXPECT_LT(glm::distance(player->transform().position(), spot), 0.1f)
+        << "the spawner's placement is undone";
+    EXPECT_TRUE(engine.Find("Move") && engine.Find("Instructions/Procced") &&
+                engine.Find("Instructions/moveObj"));
+    EXPECT_FALSE(engine.Find("jump") || engine.Find("Rotate"));
+    ASSERT_TRUE(engine.Find("Objective-Panel/Start")->GetComponent<engine::Button>()->Click());
+    engine.RunFixedFrames(1);
+    EXPECT_TRUE(engine.Find("GamePlayPanel"));
+    for (const char* hidden : {"Fire", "Pause", "AutoFire", "MoreHealthAdd", "KillsBack", "TimerBack"})
+        EXPECT_FALSE(engine.Find(std::string("GamePlayPanel/") + hidden)) << hidden;
+
+    // Every picture points at the control its step asks for; the fire button carries the step key.
+    const struct {
+        const char* panel;
+        const char* control;
+    } pictures[] = {{"moveObj", "Move"},       {"cronchObj", "cronch"}, {"jumpObj", "jump"},
+                    {"grenadeObj", "grenade"}, {"shootObj", "Fire"},    {"pickObj", "pick"},
+                    {"reloadObj", "reload"},   {"zoomObj", "zoom"},     {"switchObj", "switch"},
+                    {"runObj", "run"}};
+    for (const auto& p : pictures)
+        EXPECT_TRUE(object(p.control)->GetComponent<engine::RectTransform>()->WorldRect().Contains(
+            centre(object(p.panel)->FindChild("Picture"))))
+            << p.panel;
+    EXPECT_TRUE(object("Fire")->FindChild("shoot"));
+
+    // Moving reveals the look pad; a touch on a button in front of it is no look.
+    input.QueueTap(centre(engine.Find("Move")));
+    engine.RunFixedFrames(3 * 60 + 6);
+    ASSERT_TRUE(engine.Find("Rotate") && engine.Find("Instructions/rotateObj"));
+    input.QueueTap(centre(object("jump")));
+    engine.RunFixedFrames(4 * 60 + 6);
+    EXPECT_FALSE(engine.Find("Instructions/cronchObj"));
+    input.QueueTap(centre(object("rotateObj")->FindChild("Picture")));
+    engine.RunFixedFrames(4 * 60 + 6);
+    EXPECT_TRUE(engine.Find("Instructions/cronchObj") && engine.Find("cronch"));
+
+    // Skipping stores the tutorial as done and opens the real mission at a start point.
+    ASSERT_TRUE(engine.Find("Instructions/Procced")->GetComponent<engine::Button>()->Click());
+    engine.RunFixedFrames(2);
+    EXPECT_EQ(prefs.GetInt(keys::Instr), 1);
+    EXPECT_FALSE(engine.Find("ShootingRange") || engine.Find("Instructions"));
+    EXPECT_TRUE(engine.Find("jump") && engine.Find("Rotate"));
+    EXPECT_GT(glm::distance(engine.Find("FPS Player")->transform().position(), spot), 1.0f);
 }
 
 TEST_F(MapScenes, AMissingMapFileIsLoggedWithItsName) {

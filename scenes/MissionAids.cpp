@@ -468,7 +468,7 @@ InstructionController& AddTutorial(engine::Scene& scene, GameObject& player, con
     };
     constexpr float kPicture = 48.0f;
     for (const auto& step : steps) {
-        auto& panel = Widget(scene, canvas, step.name, {0, 100, 760, 84}, {0, 0, 0, 0.6f}, Anchor::Top);
+        auto& panel = Widget(scene, canvas, step.name, {0, 196, 760, 84}, {0, 0, 0, 0.6f}, Anchor::Top);
         panel.GetComponent<engine::Image>()->raycastTarget = false;
         Label(scene, panel, "Text", {0, 0, 0, 0}, step.text, 28.0f, Anchor::Stretch);
         if (step.control) {

@@ -228,7 +228,11 @@ engine::Prefab WithEnemyAids(engine::Prefab enemy, std::vector<GameObject*> firi
         if (!firingPoints.empty()) behaviour.shooting_Point = firingPoints[(*next)++ % firingPoints.size()];
         std::vector<engine::MeshRenderer*> bodies;
         root.GetComponentsInChildren(bodies, true);
-        for (auto* body : bodies) body->gameObject().AddComponent<NPCTexture>().enemyTexture = skins;
+        for (auto* body : bodies) {
+            body->gameObject().AddComponent<NPCTexture>().enemyTexture = skins;
+            // The renderer tints the texture with the material's colour: white shows the skin as it is.
+            if (!skins.empty()) body->material().color = glm::vec4(1.0f);
+        }
     };
     return enemy;
 }

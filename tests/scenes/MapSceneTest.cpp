@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -130,8 +131,13 @@ TEST_F(MapScenes, EveryMapCarriesTheAidsWithItsDetailsOnOpenFloor) {
             points.insert(behaviour->shooting_Point);
             auto* skin = enemy.GetComponentInChildren<NPCTexture>();
             ASSERT_TRUE(skin);
+            EXPECT_NE(&skin->gameObject(), &enemy);
             EXPECT_EQ(skin->enemyTexture.size(), 3u);
-            EXPECT_TRUE(skin->gameObject().GetComponent<engine::MeshRenderer>()->material().mainTexture());
+            // The skin is on the body that is drawn, untinted.
+            auto& look = skin->gameObject().GetComponent<engine::MeshRenderer>()->material();
+            EXPECT_TRUE(look.mainTexture() &&
+                        std::ranges::count(skin->enemyTexture, look.mainTexture()) == 1);
+            EXPECT_EQ(look.color, glm::vec4(1.0f));
             EXPECT_EQ(enemy.tag(), "Enemy");
         }
         EXPECT_EQ(points.size(), 4u);  // five enemies share the four points in turn

@@ -1,13 +1,20 @@
 #include "scenes/MapScene.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "game/mission/EnemySpawningManager.h"
 #include "kits/shooter/KitFactory.h"
 #include "kits/shooter/KitMap.h"
 #include "kits/touch/TouchLayout.h"
+#include "scenes/EnemyTemplate.h"
+#include "scenes/MissionAids.h"
 #include "scenes/MissionUi.h"
 #include "scenes/Sounds.h"
 
@@ -16,6 +23,12 @@ namespace scenes {
 namespace {
 
 constexpr size_t kRouteSets = 7;
+
+// The map that doubles as the training ground for a new player; the practice spot, in grid cells, is
+// inside the shed in the south-east, with the targets to the east.
+constexpr std::string_view kTutorialMap = "industrial";
+constexpr glm::vec2 kPracticeSpot{20.5f, 21.5f};
+constexpr float kPracticeYaw = 90.0f;
 
 void BuildLook(engine::Scene& scene, const kit::KitMap& map) {
     auto& environment = scene.CreateObject("Environment");
@@ -31,14 +44,17 @@ void BuildLook(engine::Scene& scene, const kit::KitMap& map) {
     sun.AddComponent<engine::Light>();
 }
 
-void BuildSpawner(engine::Scene& scene, const kit::KitMap& map, engine::GameObject& player) {
-    static const engine::Prefab enemy = kit::EnemyPrefab();
+void BuildSpawner(engine::Scene& scene, const kit::KitMap& map, engine::GameObject& player,
+                  std::string_view sceneName) {
     auto& object = scene.CreateObject("EnemySpawner");
     object.AddComponent<engine::AudioSource>();
+    auto& enemy = object.AddComponent<EnemyTemplate>();
+    enemy.prefab =
+        WithEnemyAids(kit::EnemyPrefab(), AddMapDetails(scene, sceneName, map.cell), EnemySkins(sceneName));
     auto& spawner = object.AddComponent<EnemySpawningManager>();
     auto& music = scene.CreateObject("Music", &object);
     spawner.music = &music.AddComponent<engine::AudioSource>(sounds::MissionMusic(), true);
-    spawner.enemyPref = &enemy;
+    spawner.enemyPref = &enemy.prefab;
     spawner.player = &player;
     spawner.go_Clip = engine::AudioClip::Tone("go", 660.0f, 0.4);
     spawner.playerPosition = kit::BuildStartPoints(scene, map);
@@ -47,6 +63,51 @@ void BuildSpawner(engine::Scene& scene, const kit::KitMap& map, engine::GameObje
         &spawner.enemiesWaypoints3, &spawner.enemiesWaypoints4, &spawner.enemiesWaypoints5,
         &spawner.enemiesWaypoints6};
     for (size_t k = 0; k < kRouteSets; ++k) *sets[k] = kit::BuildRouteSet(scene, map, k);
+}
+
+// The look pad lies behind the buttons on the right, and the tutorial counts every element under a
+// touch: a touch on a button would also count as looking. The pad takes touches only where no button
+// lies over it, above the buttons and left of them.
+void ClearLookPadOfButtons(engine::Scene& scene, const touch::TouchLayout& touch) {
+    auto* pad = touch["Rotate"];
+    auto* padRect = pad ? pad->GetComponent<engine::RectTransform>() : nullptr;
+    if (!padRect) return;
+    const engine::Rect area = padRect->WorldRect();
+    float top = area.y + area.height, left = area.x + area.width;
+    for (const auto& [name, control] : touch.controls) {
+        auto* rect = control->GetComponent<engine::RectTransform>();
+        if (control == pad || !rect) continue;
+        const engine::Rect r = rect->WorldRect();
+        if (r.x + r.width <= area.x) continue;  // the move stick, on the left
+        top = std::min(top, r.y);
+        left = std::min(left, r.x);
+    }
+    pad->GetComponent<engine::Image>()->raycastTarget = false;
+    const engine::Rect zones[] = {{0, 0, area.width, top - area.y},
+                                  {0, top - area.y, left - area.x, area.y + area.height - top}};
+    for (const auto& zone : zones) {
+        auto& o = scene.CreateObject("Rotate", pad);
+        o.AddComponent<engine::RectTransform>(zone);
+        o.AddComponent<engine::Image>(glm::vec4(0.0f));
+    }
+}
+
+void BuildTutorial(engine::Scene& scene, const kit::KitMap& map, engine::GameObject& player,
+                   const touch::TouchLayout& touch, MyGame_Script& mission) {
+    ClearLookPadOfButtons(scene, touch);
+    auto inPlay = [&mission](const char* name) {
+        return mission.GamePlayPanel ? mission.GamePlayPanel->FindChild(name) : nullptr;
+    };
+    TutorialControls c;
+    c.moveBtn = touch["Move"], c.rotateBtn = touch["Rotate"], c.cronchBtn = touch["cronch"];
+    c.jumpBtn = touch["jump"], c.grenadeBtn = touch["grenade"], c.pickBtn = touch["pick"];
+    c.reloadBtn = touch["reload"], c.zoomBtn = touch["zoom"], c.switchBtn = touch["switch"];
+    c.runBtn = touch["run"];
+    c.shootBtn = mission.shootButton;
+    c.autoFire = mission.autoFireButton ? &mission.autoFireButton->gameObject() : nullptr;
+    c.healthBtn = inPlay("MoreHealthAdd"), c.pauseBtn = inPlay("Pause");
+    c.enemyCountBg = inPlay("KillsBack"), c.timerBg = inPlay("TimerBack");
+    AddTutorial(scene, player, c, glm::vec3(kPracticeSpot.x, 0.0f, kPracticeSpot.y) * map.cell, kPracticeYaw);
 }
 
 }  // namespace
@@ -71,10 +132,12 @@ void BuildMapScene(engine::Scene& scene, std::string_view mapName) {
     kit::BuildAmmoPickups(scene, map);
     const auto& start = map.starts.empty() ? kit::KitMap::Start{} : map.starts.front();
     auto parts = kit::BuildPlayer(scene, start.position, start.yaw);
-    BuildSpawner(scene, map, *parts.player);
+    AddMissionAids(scene, *parts.player, *parts.camera);
+    BuildSpawner(scene, map, *parts.player, MapSceneName(mapName));
     // The mission brings its own fire button, which it hides while auto-fire is on.
-    touch::BuildTouchLayout(scene, false);
-    BuildMissionUi(scene);
+    const auto touch = touch::BuildTouchLayout(scene, false);
+    auto& mission = BuildMissionUi(scene);
+    if (mapName == kTutorialMap) BuildTutorial(scene, map, *parts.player, touch, mission);
 }
 
 void RegisterMapScenes(engine::Engine& engine) {

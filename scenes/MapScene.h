@@ -15,9 +15,11 @@ inline constexpr std::array<const char*, 6> kMapNames = {"industrial", "dust", "
 std::string MapSceneName(std::string_view mapName);
 
 // A map scene: the map's look and geometry (colliders marked for navigation, renderers), its start
-// points and seven route sets, ammunition, "FPS Player" with "Main Camera", the enemy template, the
-// spawner "EnemySpawner", the on-screen controls and the mission's controller with its panels. A
-// map file that cannot be read is logged (file and line) and the game goes back to "Menu".
+// points and seven route sets, ammunition, "FPS Player" with "Main Camera", the mini-map and the
+// radar, the map's details, the enemy template, the spawner "EnemySpawner", the on-screen controls and
+// the mission's controller with its panels. The industrial map also carries the tutorial, which runs
+// until the player has finished or skipped it. A map file that cannot be read is logged (file and
+// line) and the game goes back to "Menu".
 void BuildMapScene(engine::Scene& scene, std::string_view mapName);
 
 void RegisterMapScenes(engine::Engine& engine);

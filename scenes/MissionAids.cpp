@@ -228,7 +228,11 @@ engine::Prefab WithEnemyAids(engine::Prefab enemy, std::vector<GameObject*> firi
         if (!firingPoints.empty()) behaviour.shooting_Point = firingPoints[(*next)++ % firingPoints.size()];
         std::vector<engine::MeshRenderer*> bodies;
         root.GetComponentsInChildren(bodies, true);
-        for (auto* body : bodies) body->gameObject().AddComponent<NPCTexture>().enemyTexture = skins;
+        for (auto* body : bodies) {
+            body->gameObject().AddComponent<NPCTexture>().enemyTexture = skins;
+            // The renderer tints the texture with the material's colour: white shows the skin as it is.
+            if (!skins.empty()) body->material().color = glm::vec4(1.0f);
+        }
     };
     return enemy;
 }
@@ -385,9 +389,30 @@ std::vector<GameObject*> AddMapDetails(engine::Scene& scene, std::string_view ma
     return points;
 }
 
+namespace {
+
+// The first widget named `key` in the control's subtree that touches can hit, if any.
+GameObject* KeyElement(GameObject& control, std::string_view key) {
+    if (control.name() == key)
+        if (auto* g = control.GetComponent<engine::Graphic>(); g && g->raycastTarget) return &control;
+    for (auto* child : control.children())
+        if (auto* found = KeyElement(*child, key)) return found;
+    return nullptr;
+}
+
+// Where the picture of a step points: at the element a touch must reach.
+glm::vec2 KeyPoint(GameObject& control, std::string_view key) {
+    auto* element = KeyElement(control, key);
+    auto* rect = (element ? element : &control)->GetComponent<RectTransform>();
+    return rect ? rect->WorldRect().center() : glm::vec2(640, 360);
+}
+
+}  // namespace
+
 InstructionController& AddTutorial(engine::Scene& scene, GameObject& player, const TutorialControls& controls,
                                    glm::vec3 practiceSpot, float yawDegrees) {
-    // The practice area: a spot among targets, gone once the tutorial is done.
+    // The practice area: a spot facing three targets. The tutorial's canvas hangs under it, so once the
+    // tutorial is done both are gone and no touch in the mission brings an instruction back.
     auto& range = scene.CreateObject("ShootingRange");
     range.transform().SetPosition(practiceSpot);
     auto& spot = scene.CreateObject("playerPoint", &range);
@@ -395,64 +420,78 @@ InstructionController& AddTutorial(engine::Scene& scene, GameObject& player, con
     const glm::vec3 ahead = engine::EulerDegrees(0, yawDegrees, 0) * glm::vec3(0, 0, 1);
     const glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), ahead);
     for (int i = -1; i <= 1; ++i) {
-        auto& target =
-            Solid(scene, "Target" + std::to_string(i + 1), practiceSpot + ahead * 10.0f + side * (3.0f * i),
-                  engine::Mesh::Box({1.2f, 1.8f, 0.1f}), {0.9f, 0.9f, 0.85f, 1}, &range);
-        target.transform().SetPosition(practiceSpot + ahead * 10.0f + side * (3.0f * i) +
-                                       glm::vec3(0, 0.9f, 0));
+        auto& target = Solid(scene, "Target" + std::to_string(i + 1),
+                             practiceSpot + ahead * 10.0f + side * (3.0f * i) + glm::vec3(0, 0.9f, 0),
+                             engine::Mesh::Box({1.2f, 1.8f, 0.1f}), {0.9f, 0.9f, 0.85f, 1}, &range);
         target.transform().SetRotation(engine::EulerDegrees(0, yawDegrees, 0));
+        target.AddComponent<engine::BoxCollider>().size = {1.2f, 1.8f, 0.1f};  // stops the practice shots
     }
     auto& sr = range.AddComponent<ShootingRange>();
     sr.playerPostion = &player;
     sr.playerPoint = &spot;
 
-    auto& canvas = scene.CreateObject("Instructions");
+    auto& canvas = scene.CreateObject("Instructions", &range);
     canvas.AddComponent<engine::Canvas>().sortingOrder = 20;
     canvas.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, Anchor::Stretch);
     canvas.AddComponent<engine::GraphicRaycaster>();
     auto& tutorial = canvas.AddComponent<InstructionController>();
     const auto sign = TouchSign();
 
-    // One panel per step: a text and a picture pointing at the control to touch.
-    struct PanelText {
-        GameObject** field;
+    // One panel per step: a text, and a picture on the control to touch.
+    struct Step {
+        GameObject** panel;
         const char* name;
         const char* text;
-        glm::vec2 picture;  // where the control is, in canvas pixels
+        GameObject* control;
+        const char* key;
     };
-    const PanelText panels[] = {
-        {&tutorial.moveObj, "moveObj", "Drag the stick at the bottom left to walk.", {170, 550}},
-        {&tutorial.rotateObj,
-         "rotateObj",
-         "Swipe on the right half of the screen to look around.",
-         {960, 360}},
-        {&tutorial.cronchObj, "cronchObj", "Touch the crouch button to duck behind cover.", {1195, 485}},
-        {&tutorial.jumpObj, "jumpObj", "Touch the jump button to jump over obstacles.", {1190, 610}},
-        {&tutorial.grenadeObj, "grenadeObj", "Touch the grenade button to throw a grenade.", {1075, 345}},
-        {&tutorial.shootObj, "shootObj", "Touch the fire button to shoot at the targets.", {1065, 485}},
-        {&tutorial.pickObj,
-         "pickObj",
-         "Touch the pick button to pick up what lies at your feet.",
-         {955, 345}},
-        {&tutorial.reloadObj, "reloadObj", "Touch the reload button to fill your magazine.", {1195, 345}},
-        {&tutorial.zoomObj, "zoomObj", "Touch the zoom button to aim down the sights.", {935, 615}},
-        {&tutorial.switchObj, "switchObj", "Touch the switch button to change weapons.", {1195, 225}},
-        {&tutorial.runObj, "runObj", "Touch the run button to sprint.", {815, 615}},
-        {&tutorial.thanksObj,
-         "thanksObj",
-         "Well done, soldier! You are ready for the real mission.",
-         {640, 420}},
+    const Step steps[] = {
+        {&tutorial.moveObj, "moveObj", "Drag the stick at the bottom left to walk.", controls.moveBtn,
+         "Move"},
+        {&tutorial.rotateObj, "rotateObj", "Swipe on the right of the screen to look around.",
+         controls.rotateBtn, "Rotate"},
+        {&tutorial.cronchObj, "cronchObj", "Touch the crouch button to duck behind cover.",
+         controls.cronchBtn, "cronch"},
+        {&tutorial.jumpObj, "jumpObj", "Touch the jump button to jump over obstacles.", controls.jumpBtn,
+         "jump"},
+        {&tutorial.grenadeObj, "grenadeObj", "Touch the grenade button to throw a grenade.",
+         controls.grenadeBtn, "grenade"},
+        {&tutorial.shootObj, "shootObj", "Touch the fire button to shoot at the targets.", controls.shootBtn,
+         "shoot"},
+        {&tutorial.pickObj, "pickObj", "Touch the pick button to pick up what lies at your feet.",
+         controls.pickBtn, "pick"},
+        {&tutorial.reloadObj, "reloadObj", "Touch the reload button to fill your magazine.",
+         controls.reloadBtn, "reload"},
+        {&tutorial.zoomObj, "zoomObj", "Touch the zoom button to aim down the sights.", controls.zoomBtn,
+         "zoom"},
+        {&tutorial.switchObj, "switchObj", "Touch the switch button to change weapons.", controls.switchBtn,
+         "switch"},
+        {&tutorial.runObj, "runObj", "Touch the run button to sprint.", controls.runBtn, "run"},
+        {&tutorial.thanksObj, "thanksObj", "Well done, soldier! You are ready for the real mission.", nullptr,
+         ""},
     };
-    for (const auto& p : panels) {
-        auto& panel = Widget(scene, canvas, p.name, {0, 100, 760, 84}, {0, 0, 0, 0.6f}, Anchor::Top);
+    constexpr float kPicture = 48.0f;
+    for (const auto& step : steps) {
+        auto& panel = Widget(scene, canvas, step.name, {0, 196, 760, 84}, {0, 0, 0, 0.6f}, Anchor::Top);
         panel.GetComponent<engine::Image>()->raycastTarget = false;
-        Label(scene, panel, "Text", {0, 0, 0, 0}, p.text, 28.0f, Anchor::Stretch);
-        auto& picture = Widget(scene, canvas, "Picture", {p.picture.x - 24, p.picture.y - 24, 48, 48},
-                               {1, 0.9f, 0.3f, 1}, Anchor::TopLeft, sign);
-        picture.GetComponent<engine::Image>()->raycastTarget = false;
-        picture.SetParent(&panel, true);
+        Label(scene, panel, "Text", {0, 0, 0, 0}, step.text, 28.0f, Anchor::Stretch);
+        if (step.control) {
+            // A control named otherwise (the mission's fire button) gets the step key on top of it.
+            if (!KeyElement(*step.control, step.key)) {
+                auto& key = scene.CreateObject(step.key, step.control);
+                key.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, Anchor::Stretch);
+                key.AddComponent<engine::Image>(glm::vec4(0));
+            }
+            const glm::vec2 at = KeyPoint(*step.control, step.key);
+            const Rect frame = panel.GetComponent<RectTransform>()->WorldRect();
+            auto& picture =
+                Widget(scene, panel, "Picture",
+                       {at.x - kPicture / 2 - frame.x, at.y - kPicture / 2 - frame.y, kPicture, kPicture},
+                       {1, 0.9f, 0.3f, 1}, Anchor::TopLeft, sign);
+            picture.GetComponent<engine::Image>()->raycastTarget = false;
+        }
         panel.SetActive(false);
-        *p.field = &panel;
+        *step.panel = &panel;
     }
     auto procced = [&tutorial] { tutorial.Procced(); };
     // Skip, on screen from the start; and the finish button on the thank-you panel.

@@ -48,8 +48,12 @@ struct TutorialControls {
                        *healthBtn = nullptr, *pauseBtn = nullptr, *enemyCountBg = nullptr, *timerBg = nullptr;
 };
 
-// The tutorial: the practice area at `practiceSpot` (grid cells of the map) and the canvas
-// "Instructions" with a panel per step, the skip button and the finish button (both "Procced").
+// The tutorial: the practice area "ShootingRange" at `practiceSpot` (world position; the player faces
+// `yawDegrees` there) with the canvas "Instructions" under it: a panel per step with its text and a
+// picture on the control to touch, the skip button and the finish button (both "Procced"). A control
+// whose object is not named by its step key (the mission's fire button) gets a key element over it.
+// Build it after the spawner and the mission's UI: it moves the player after the spawner placed it, and
+// hides the controls after the mission showed them.
 InstructionController& AddTutorial(engine::Scene& scene, engine::GameObject& player,
                                    const TutorialControls& controls, glm::vec3 practiceSpot,
                                    float yawDegrees);

@@ -111,12 +111,13 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
     auto& play = b.Box(root, "GamePlayPanel", {0, 0, 0, 0}, kClear, Anchor::Stretch, false);
     play.SetActive(false);
     mission.GamePlayPanel = &play;
-    b.Box(play, "TimerBack", {0, 16, 200, 64}, kHud, Anchor::Top, false);
-    mission.timeText = &b.Label(play, "timeText", {0, 16, 200, 64}, "00:00", 44.0f, kWhite, Anchor::Top);
+    // The backgrounds hold their texts: the tutorial hides the timer and the counter with them.
+    auto& timerBack = b.Box(play, "TimerBack", {0, 16, 200, 64}, kHud, Anchor::Top, false);
+    mission.timeText = &b.Label(timerBack, "timeText", {0, 0, 0, 0}, "00:00", 44.0f, kWhite, Anchor::Stretch);
     mission.timeText->bold = true;
-    b.Box(play, "KillsBack", {24, 16, 220, 64}, kHud, Anchor::TopLeft, false);
-    b.Label(play, "KillsLabel", {36, 16, 90, 64}, "Kills", 28.0f, kGold, Anchor::TopLeft, Align::Left);
-    mission.enemiesText = &b.Label(play, "enemiesText", {120, 16, 110, 64}, "0/0", 40.0f, kWhite);
+    auto& killsBack = b.Box(play, "KillsBack", {24, 16, 220, 64}, kHud, Anchor::TopLeft, false);
+    b.Label(killsBack, "KillsLabel", {12, 0, 90, 64}, "Kills", 28.0f, kGold, Anchor::TopLeft, Align::Left);
+    mission.enemiesText = &b.Label(killsBack, "enemiesText", {96, 0, 110, 64}, "0/0", 40.0f, kWhite);
     b.Box(play, "HealthBack", {24, 96, 300, 28}, kHud, Anchor::TopLeft, false);
     auto& bar = b.Box(play, "healthImage", {28, 100, 292, 20}, kHealth, Anchor::TopLeft, false);
     mission.healthImage = bar.GetComponent<engine::Image>();

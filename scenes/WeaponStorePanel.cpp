@@ -1,7 +1,9 @@
 #include "scenes/WeaponStorePanel.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -9,7 +11,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/mission/MyGame_Script.h"
 #include "game/shop/WeaponManager.h"
+#include "scenes/MissionAids.h"
 #include "scenes/ShopCatalogue.h"
 
 namespace scenes {
@@ -123,6 +127,38 @@ void EarnCoinsText(Builder& b, GameObject& parent, float top, float width) {
             22, kGold);
 }
 
+// What a mission pays by level, in a list that scrolls six rows at a time, with arrows that tell
+// whether there is more above or below.
+void RewardList(Builder& b, GameObject& parent) {
+    constexpr int kLevels = 15, kInView = 6;
+    constexpr float kRow = 38, kTop = 38;
+    auto& list = b.Panel("Rewards", parent, {250, 130, 700, 300}, kCard);
+    std::vector<GameObject*> rows;
+    for (int level = 1; level <= kLevels; ++level) {
+        auto& row = b.Node("Reward" + std::to_string(level), list, {30, 0, 610, kRow});
+        b.Label("Level", row, {0, 0, 300, kRow}, "Level " + std::to_string(level), 26, glm::vec4(1.0f),
+                Align::Left);
+        const int coins = MyGame_Script::CompletionFigures(level, 0.0f, 0).missionBonus;
+        b.Label("Coins", row, {310, 0, 300, kRow}, std::to_string(coins) + " coins", 26, kGold, Align::Right);
+        rows.push_back(&row);
+    }
+    auto& track = b.Panel("Scrollbar", list, {660, 20, 24, 260}, kDark);
+    auto& bar = track.AddComponent<engine::Scrollbar>();
+    bar.handleSize = static_cast<float>(kInView) / kLevels;
+    // Value 1 is the top of the list, 0 its end.
+    auto layout = [rows](float v) {
+        const int first = static_cast<int>(std::lround((1.0f - v) * (kLevels - kInView)));
+        for (int i = 0; i < kLevels; ++i) {
+            const int at = i - first;
+            rows[static_cast<size_t>(i)]->SetActive(at >= 0 && at < kInView);
+            rows[static_cast<size_t>(i)]->GetComponent<engine::RectTransform>()->rect.y = kTop + at * kRow;
+        }
+    };
+    layout(bar.value());
+    bar.AddListener(layout);
+    AddScrollArrows(b.scene, list, bar);
+}
+
 }  // namespace
 
 GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& wiring) {
@@ -162,7 +198,8 @@ GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& w
         WeaponCard(b, m, tab, i, i % kPerTab);
     }
     for (int i = 0; i < static_cast<int>(kShopItems.size()); ++i) ItemCard(b, m, *m.selectedMenu[2], i);
-    EarnCoinsText(b, *m.selectedMenu[3], 120, 1200);
+    EarnCoinsText(b, *m.selectedMenu[3], 0, 1200);
+    RewardList(b, *m.selectedMenu[3]);
 
     // The message sits just under the cards' buttons, where the eye is after a press.
     m.buyAlert = &b.Label("buyAlert", store, {0, 606, 1280, 48}, "", 36, kGold);

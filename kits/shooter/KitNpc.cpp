@@ -187,6 +187,8 @@ void KitNpc::Die() {
         auto* object = stack.back();
         stack.pop_back();
         object->SetLayer(engine::layers::Dead);
+        // The mini-map draws "Flesh" as a living enemy.
+        if (object->CompareTag("Flesh")) object->SetTag("Untagged");
         for (auto* child : object->children()) stack.push_back(child);
     }
     StartSequence(Fall());

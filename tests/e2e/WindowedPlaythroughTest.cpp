@@ -1,6 +1,6 @@
 // The full playthrough in a real window under Xvfb, with a screenshot of the menu, the level screen,
-// the briefing and the mission, each checked for the pixels that show it is that screen; beside it a
-// mission with enemies in view.
+// the briefing and the mission (with its mini-map and radar), each checked for the pixels that show it
+// is that screen; beside it a mission with enemies in view.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -130,7 +130,7 @@ TEST_F(WindowedPlaythrough, BriefingShowsTheTypedObjectiveAndStart) {
     EXPECT_EQ(CountPixels(png, 240, 150, 800, 8, Orange), 0) << "no ad card over the briefing";
 }
 
-TEST_F(WindowedPlaythrough, MissionShowsTheWorldHudAndCrosshair) {
+TEST_F(WindowedPlaythrough, MissionShowsTheWorldHudCrosshairMiniMapAndRadar) {
     const Png png = Shot("mission");
     ASSERT_FALSE(png.rgba.empty());
     EXPECT_EQ(CountPixels(png, 637, 357, 6, 6, Bright), 36) << "the crosshair in the middle";
@@ -148,6 +148,28 @@ TEST_F(WindowedPlaythrough, MissionShowsTheWorldHudAndCrosshair) {
             colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
         }
     EXPECT_GT(colours.size(), 6u) << "the map's walls and floor";
+
+    // The mini-map at the left: its pale rim and the heading arrow in its middle.
+    EXPECT_GT(CountPixels(png, 24, 272, 160, 160,
+                          [](auto* p) { return p[1] > 200 && p[0] > 150 && p[0] < p[1] && p[2] < p[1]; }),
+              800)
+        << "the mini-map's rim";
+    EXPECT_GT(CountPixels(png, 94, 342, 20, 20,
+                          [](auto* p) { return p[0] > 220 && p[1] > 200 && p[2] > 90 && p[2] < 200; }),
+              40)
+        << "the mini-map's heading arrow";
+    // The radar view in the top bar: its green disc, the player's bright mark in the middle and the
+    // enemy's red mark, near or on the rim.
+    EXPECT_GT(
+        CountPixels(png, 768, 16, 160, 160, [](auto* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 10; }),
+        12000)
+        << "the radar's disc";
+    EXPECT_GT(CountPixels(png, 840, 86, 16, 20, [](auto* p) { return p[1] > 200 && p[0] < 170; }), 10)
+        << "the player's mark on the radar";
+    EXPECT_GT(
+        CountPixels(png, 768, 16, 160, 160, [](auto* p) { return p[0] > 180 && p[1] < 140 && p[2] < 130; }),
+        15)
+        << "the enemy's mark on the radar";
 }
 
 TEST_F(WindowedPlaythrough, EnemiesInViewTurnTheCrosshairRed) {

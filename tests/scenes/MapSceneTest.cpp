@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <set>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSystem.h"
@@ -6,15 +10,26 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Assets.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/frontend/LevelObjective.h"
+#include "game/frontend/LevelSelection_Script.h"
+#include "game/mission/EnemyBehaviour.h"
 #include "game/mission/EnemySpawningManager.h"
 #include "game/mission/MyGame_Script.h"
+#include "game/mission/NPCTexture.h"
+#include "game/mission/Navigation.h"
+#include "game/mission/Radar.h"
 #include "game/progress/Keys.h"
+#include "kits/shooter/KitMap.h"
 #include "kits/shooter/KitNpc.h"
+#include "kits/shooter/KitNpcDamage.h"
 #include "kits/shooter/KitPlayer.h"
 #include "kits/shooter/KitWeapon.h"
 #include "kits/shooter/KitWeaponInventory.h"
@@ -32,11 +47,15 @@ struct MapScenes : ::testing::Test {
     engine::SettingsStore& prefs = engine.Add(engine::SettingsStore::InMemory());
     engine::PhysicsWorld& physics = engine.Add(std::make_unique<engine::PhysicsWorld>());
     engine::NavigationSystem& nav = engine.Add(std::make_unique<engine::NavigationSystem>());
+    engine::GuiDrawList& gui = engine.Add(std::make_unique<engine::GuiDrawList>());
+    engine::Screen& screen = engine.Add(std::make_unique<engine::Screen>());
 
     MapScenes() {
         kit::KitWeapon::ResetClassWideState();
         MyGame_Script::ResetClassWideState();
+        LevelSelection_Script::ResetClassWideState();
         scenes::RegisterAll(engine);
+        prefs.SetInt(keys::Instr, 1);  // a player who has done the tutorial, unless a test says otherwise
     }
     void Load(const char* map, int level, int enemies) {
         prefs.SetInt(keys::SelectLevel, level);
@@ -74,6 +93,61 @@ TEST_F(MapScenes, EveryMapSceneHoldsAPlayableMission) {
         // The player stands on the floor of its start point, not inside a wall.
         engine.RunFixedFrames(30);
         EXPECT_NEAR(player->transform().position().y, 0.0f, 0.1f);
+    }
+}
+
+TEST_F(MapScenes, EveryMapCarriesTheAidsWithItsDetailsOnOpenFloor) {
+    for (const char* map : scenes::kMapNames) {
+        SCOPED_TRACE(map);
+        engine.random.Seed(3);
+        Load(map, 5, 5);
+        auto* camera = engine.Find("FPS Player/Main Camera");
+        ASSERT_TRUE(camera && camera->GetComponent<Navigation>());
+        EXPECT_FALSE(camera->GetComponent<engine::Camera>()->Sees(engine::layers::Radar));
+        EXPECT_TRUE(engine.Find("FPS Player/Radar") &&
+                    engine.Find("FPS Player/Radar")->GetComponent<Radar>());
+        EXPECT_TRUE(engine.Find("FPS Player/RadarCamera")
+                        ->GetComponent<engine::Camera>()
+                        ->Sees(engine::layers::Radar));
+
+        const kit::KitMap file = kit::LoadMap(engine::AssetPath(std::string("maps/") + map + ".map"));
+        std::vector<engine::GameObject*> details;
+        for (int i = 0; i < 4; ++i)
+            details.push_back(engine.Find("ShootingPoints/ShootingPoint" + std::to_string(i)));
+        for (const char* name : {"Civilian", "DogPoint1", "DogPoint2", "EdgeClimbZone"})
+            if (auto* o = engine.Find(name)) details.push_back(o);
+        for (auto* o : details) {
+            ASSERT_TRUE(o);
+            EXPECT_TRUE(file.OnFloor(o->transform().position())) << o->name();
+        }
+
+        // Every enemy runs to a firing point, wears a skin and is found by the radar and the map.
+        ASSERT_EQ(Enemies().size(), 5u);
+        std::set<engine::GameObject*> points;
+        for (auto* npc : Enemies()) {
+            auto& enemy = npc->gameObject();
+            auto* behaviour = enemy.GetComponent<EnemyBehaviour>();
+            ASSERT_TRUE(behaviour && behaviour->shooting_Point);
+            points.insert(behaviour->shooting_Point);
+            auto* skin = enemy.GetComponentInChildren<NPCTexture>();
+            ASSERT_TRUE(skin);
+            EXPECT_NE(&skin->gameObject(), &enemy);
+            EXPECT_EQ(skin->enemyTexture.size(), 3u);
+            // The skin is on the body that is drawn, untinted.
+            auto& look = skin->gameObject().GetComponent<engine::MeshRenderer>()->material();
+            EXPECT_TRUE(look.mainTexture() &&
+                        std::ranges::count(skin->enemyTexture, look.mainTexture()) == 1);
+            EXPECT_EQ(look.color, glm::vec4(1.0f));
+            EXPECT_EQ(enemy.tag(), "Enemy");
+        }
+        EXPECT_EQ(points.size(), 4u);  // five enemies share the four points in turn
+        EXPECT_EQ(engine.FindGameObjectsWithTag("Flesh").size(), 10u);  // head and body of each
+
+        // A dead enemy is no longer flesh: the map shows it with the dead marker only.
+        Enemies().front()->gameObject().GetComponent<kit::KitNpcDamage>()->ApplyDamage(1000.0f);
+        engine.RunFixedFrames(1);
+        EXPECT_EQ(engine.FindGameObjectsWithTag("Flesh").size(), 8u);
+        EXPECT_EQ(engine.FindGameObjectsWithTag("Dead").size(), 1u);
     }
 }
 
@@ -123,6 +197,70 @@ TEST_F(MapScenes, OnScreenControlsTakeTouchesBesideTheMissionsPanels) {
     input.QueueTouch(3, {760, 300}, engine::TouchPhase::Moved);
     engine.RunFixedFrames(1);
     EXPECT_NEAR(std::fmod(player->yaw() - yaw + 360.0f, 360.0f), 60 * controls.touchDegreesPerUnit, 1e-3f);
+}
+
+TEST_F(MapScenes, TheIndustrialMapTrainsANewPlayerOnItsPracticeSpotAndNoOtherMapDoes) {
+    prefs.SetInt(keys::Instr, 0);
+    Load("dust", 1, 1);
+    EXPECT_FALSE(engine.activeScene().FindIncludingInactive("ShootingRange"));
+    EXPECT_TRUE(engine.Find("jump"));
+
+    Load("industrial", 1, 1);
+    auto& scene = engine.activeScene();
+    auto object = [&scene](const char* name) { return scene.FindIncludingInactive(name); };
+    auto centre = [](engine::GameObject* o) {
+        return o->GetComponent<engine::RectTransform>()->WorldRect().center();
+    };
+    const kit::KitMap file = kit::LoadMap(engine::AssetPath("maps/industrial.map"));
+    auto* player = engine.Find("FPS Player");
+    const glm::vec3 spot = engine.Find("ShootingRange/playerPoint")->transform().position();
+    EXPECT_TRUE(file.OnFloor(spot));
+    for (const char* target : {"Target0", "Target1", "Target2"})
+        EXPECT_TRUE(file.OnFloor(engine.Find(target)->transform().position())) << target;
+    engine.RunFixedFrames(30);
+    EXPECT_LT(glm::distance(player->transform().position(), spot), 0.1f)
+        << "the spawner's placement is undone";
+    EXPECT_TRUE(engine.Find("Move") && engine.Find("Instructions/Procced") &&
+                engine.Find("Instructions/moveObj"));
+    EXPECT_FALSE(engine.Find("jump") || engine.Find("Rotate"));
+    ASSERT_TRUE(engine.Find("Objective-Panel/Start")->GetComponent<engine::Button>()->Click());
+    engine.RunFixedFrames(1);
+    EXPECT_TRUE(engine.Find("GamePlayPanel"));
+    for (const char* hidden : {"Fire", "Pause", "AutoFire", "MoreHealthAdd", "KillsBack", "TimerBack"})
+        EXPECT_FALSE(engine.Find(std::string("GamePlayPanel/") + hidden)) << hidden;
+
+    // Every picture points at the control its step asks for; the fire button carries the step key.
+    const struct {
+        const char* panel;
+        const char* control;
+    } pictures[] = {{"moveObj", "Move"},       {"cronchObj", "cronch"}, {"jumpObj", "jump"},
+                    {"grenadeObj", "grenade"}, {"shootObj", "Fire"},    {"pickObj", "pick"},
+                    {"reloadObj", "reload"},   {"zoomObj", "zoom"},     {"switchObj", "switch"},
+                    {"runObj", "run"}};
+    for (const auto& p : pictures)
+        EXPECT_TRUE(object(p.control)->GetComponent<engine::RectTransform>()->WorldRect().Contains(
+            centre(object(p.panel)->FindChild("Picture"))))
+            << p.panel;
+    EXPECT_TRUE(object("Fire")->FindChild("shoot"));
+
+    // Moving reveals the look pad; a touch on a button in front of it is no look.
+    input.QueueTap(centre(engine.Find("Move")));
+    engine.RunFixedFrames(3 * 60 + 6);
+    ASSERT_TRUE(engine.Find("Rotate") && engine.Find("Instructions/rotateObj"));
+    input.QueueTap(centre(object("jump")));
+    engine.RunFixedFrames(4 * 60 + 6);
+    EXPECT_FALSE(engine.Find("Instructions/cronchObj"));
+    input.QueueTap(centre(object("rotateObj")->FindChild("Picture")));
+    engine.RunFixedFrames(4 * 60 + 6);
+    EXPECT_TRUE(engine.Find("Instructions/cronchObj") && engine.Find("cronch"));
+
+    // Skipping stores the tutorial as done and opens the real mission at a start point.
+    ASSERT_TRUE(engine.Find("Instructions/Procced")->GetComponent<engine::Button>()->Click());
+    engine.RunFixedFrames(2);
+    EXPECT_EQ(prefs.GetInt(keys::Instr), 1);
+    EXPECT_FALSE(engine.Find("ShootingRange") || engine.Find("Instructions"));
+    EXPECT_TRUE(engine.Find("jump") && engine.Find("Rotate"));
+    EXPECT_GT(glm::distance(engine.Find("FPS Player")->transform().position(), spot), 1.0f);
 }
 
 TEST_F(MapScenes, AMissingMapFileIsLoggedWithItsName) {

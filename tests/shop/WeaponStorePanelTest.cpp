@@ -130,3 +130,41 @@ TEST_F(StorePanelFixture, EveryControlCanBeTappedWhereItIsDrawn) {
         UiEventSystem::ControlAt(shop->weapons[0]->gameObject().GetComponent<Image>()->WorldRect().center()),
         nullptr);
 }
+
+TEST_F(StorePanelFixture, TheRewardListScrollsSixRowsAtATimeWithArrowsThatShowWhatIsLeft) {
+    Open(0);
+    Press("shop");
+    auto shown = [this](int level) {
+        return engine.Find("Rewards/Reward" + std::to_string(level)) != nullptr;
+    };
+    auto* track = engine.Find("Rewards/Scrollbar");
+    ASSERT_TRUE(track);
+    const Rect r = track->GetComponent<RectTransform>()->WorldRect();
+    auto* bar = track->GetComponent<Scrollbar>();
+    struct Case {
+        float y;  // where the bar is touched, from its top (0) to its bottom (1)
+        int first, last;
+        bool up, down;
+    };
+    for (auto [y, first, last, up, down] :
+         {Case{0.0f, 1, 6, false, true}, Case{1.0f, 10, 15, true, false}, Case{0.5f, 6, 11, true, true}}) {
+        bar->PointerDown({r.x + r.width / 2, r.y + r.height * y});
+        bar->PointerUp({}, false);
+        engine.RunFixedFrames(1);
+        for (int level = 1; level <= 15; ++level)
+            EXPECT_EQ(shown(level), level >= first && level <= last)
+                << "touched at " << y << ", level " << level;
+        EXPECT_EQ(engine.Find("Rewards/upArrow") != nullptr, up) << y;
+        EXPECT_EQ(engine.Find("Rewards/downArrow") != nullptr, down) << y;
+        // The rows in view stack from the list's top.
+        EXPECT_LT(engine.Find("Rewards/Reward" + std::to_string(first))
+                      ->GetComponent<RectTransform>()
+                      ->WorldRect()
+                      .y,
+                  engine.Find("Rewards/Reward" + std::to_string(last))
+                      ->GetComponent<RectTransform>()
+                      ->WorldRect()
+                      .y);
+    }
+    EXPECT_EQ(TextOf("Rewards/Reward7/Coins"), "240 coins");
+}

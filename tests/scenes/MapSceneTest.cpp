@@ -71,6 +71,7 @@ TEST_F(MapScenes, EveryMapSceneHoldsAPlayableMission) {
     for (const char* map : scenes::kMapNames) {
         SCOPED_TRACE(map);
         engine.random.Seed(5);
+        prefs.SetInt(keys::Music, map == scenes::kMapNames[0] ? 0 : 1);
         Load(map, 120, 14);
         auto* player = engine.Find("FPS Player");
         ASSERT_TRUE(player);
@@ -83,6 +84,8 @@ TEST_F(MapScenes, EveryMapSceneHoldsAPlayableMission) {
         auto* spawner = engine.FindObjectOfType<EnemySpawningManager>();
         ASSERT_TRUE(spawner);
         for (int p = 0; p < 7; ++p) EXPECT_GE(spawner->RouteSetOf(p)->size(), 14u);
+        ASSERT_TRUE(spawner->music);
+        EXPECT_EQ(spawner->music->isPlaying(), prefs.GetInt(keys::Music) == 1) << "music follows its switch";
         EXPECT_FALSE(nav.navMesh().empty());
         // Every enemy stands on the mesh, tagged, with its hit zones.
         for (auto* npc : Enemies()) {

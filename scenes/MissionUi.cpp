@@ -9,8 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "kits/shooter/KitWeapon.h"
-#include "kits/shooter/KitWeaponInventory.h"
+#include "kits/shooter/KitFireButton.h"
 
 namespace scenes {
 
@@ -81,13 +80,6 @@ struct Builder {
     }
 };
 
-// The current weapon of the scene's player, fired by the on-screen button.
-void FirePlayerWeapon() {
-    auto* player = engine::Engine::Current().Find("FPS Player");
-    auto* inventory = player ? player->GetComponentInChildren<kit::KitWeaponInventory>() : nullptr;
-    if (auto* weapon = inventory ? inventory->current() : nullptr) weapon->Fire();
-}
-
 }  // namespace
 
 MyGame_Script& BuildMissionUi(engine::Scene& scene) {
@@ -137,9 +129,10 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
     auto& check = b.Box(toggle, "Checkmark", {6, 6, 12, 44}, kGreen, Anchor::TopLeft, false);
     mission.autoFireButton = &toggle.AddComponent<engine::Toggle>();
     mission.autoFireButton->checkmark = &check;
-    mission.shootButton =
-        &b.Press(play, "Fire", {48, 48, 160, 160}, "FIRE", kRed, FirePlayerWeapon, Anchor::BottomRight)
-             .gameObject();
+    mission.shootButton = &b.Press(play, "Fire", {48, 48, 160, 160}, "FIRE", kRed,
+                                   kit::KitFireButton::FirePlayerWeapon, Anchor::BottomRight)
+                               .gameObject();
+    mission.shootButton->AddComponent<kit::KitFireButton>();
 
     // Objective briefing at the start of the mission.
     auto& objective = b.Panel(root, "Objective-Panel");

@@ -202,6 +202,34 @@ TEST_F(MapScenes, OnScreenControlsTakeTouchesBesideTheMissionsPanels) {
     EXPECT_NEAR(std::fmod(player->yaw() - yaw + 360.0f, 360.0f), 60 * controls.touchDegreesPerUnit, 1e-3f);
 }
 
+TEST_F(MapScenes, TheFireButtonShootsOncePerTapAndKeepsAnAutomaticWeaponFiringWhileHeld) {
+    Load("dust", 4, 2);
+    ASSERT_TRUE(engine.Find("Objective-Panel/Start")->GetComponent<engine::Button>()->Click());
+    engine.RunFixedFrames(1);
+    auto* inventory = engine.Find("FPS Player")->GetComponentInChildren<kit::KitWeaponInventory>();
+    auto* rifle = inventory->current();
+    ASSERT_TRUE(rifle && rifle->automatic);
+    const glm::vec2 fire =
+        engine.Find("GamePlayPanel/Fire")->GetComponent<engine::RectTransform>()->WorldRect().center();
+
+    const int full = rifle->rounds;
+    input.QueueTap(fire);
+    engine.RunFixedFrames(30);
+    EXPECT_EQ(rifle->rounds, full - 1) << "a tap is one shot";
+
+    // Held for half a second: a shot every fire interval.
+    input.QueueTouch(4, fire, engine::TouchPhase::Began);
+    engine.RunFixedFrames(30);
+    input.QueueTouch(4, fire, engine::TouchPhase::Ended);
+    engine.RunFixedFrames(1);
+    const int held = full - 1 - rifle->rounds;
+    EXPECT_GE(held, static_cast<int>(0.5f / rifle->fireInterval) - 1);
+    EXPECT_LE(held, static_cast<int>(0.5f / rifle->fireInterval) + 2);
+    const int afterRelease = rifle->rounds;
+    engine.RunFixedFrames(30);
+    EXPECT_EQ(rifle->rounds, afterRelease) << "letting go stops the fire";
+}
+
 TEST_F(MapScenes, TheIndustrialMapTrainsANewPlayerOnItsPracticeSpotAndNoOtherMapDoes) {
     prefs.SetInt(keys::Instr, 0);
     Load("dust", 1, 1);

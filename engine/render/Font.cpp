@@ -77,11 +77,7 @@ Font::Baked& Font::Bake(int pixelSize) {
         auto tex = std::make_shared<Texture>();
         tex->name = "font atlas " + std::to_string(pixelSize);
         tex->width = tex->height = side;
-        tex->rgba.resize(alpha.size() * 4);
-        for (size_t i = 0; i < alpha.size(); ++i) {
-            tex->rgba[i * 4 + 0] = tex->rgba[i * 4 + 1] = tex->rgba[i * 4 + 2] = 255;
-            tex->rgba[i * 4 + 3] = alpha[i];
-        }
+        tex->alpha = std::move(alpha);
         baked->atlas = std::move(tex);
         baked->width = baked->height = side;
         break;

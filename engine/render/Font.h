@@ -13,7 +13,7 @@
 namespace engine {
 
 // A TrueType font rasterised with stb_truetype. Each pixel size gets its own glyph atlas (a
-// white texture whose alpha is the glyph coverage), baked the first time it is used. Covers
+// coverage mask, see Texture::alpha), baked the first time it is used. Covers
 // Latin-1; other characters are drawn as '?'.
 class Font {
 public:

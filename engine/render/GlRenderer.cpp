@@ -144,6 +144,7 @@ struct GpuMesh {
 struct GpuTexture {
     std::weak_ptr<const Texture> source;
     GLuint id = 0;
+    bool mipmapped = false;
 };
 
 struct UiVertex {
@@ -196,53 +197,86 @@ struct GlRenderer::Impl {
         glDeleteProgram(uiProgram);
     }
 
-    // Mip levels are made here rather than with glGenerateMipmap: on Mesa's software renderer the
-    // first glGenerateMipmap compiles a blit program and costs more than a whole start-up.
-    GLuint Upload(const Texture& tex) {
+    // A mask is one red byte a pixel, read as white with that alpha.
+    static GLenum FormatOf(const Texture& tex) { return tex.isMask() ? GL_RED : GL_RGBA; }
+
+    GLuint Upload(const Texture& tex, bool mipmapped) {
         GLuint id = 0;
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width, tex.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     tex.rgba.data());
-        std::vector<std::uint8_t> level = tex.rgba, next;
+        const bool mask = tex.isMask();
+        glTexImage2D(GL_TEXTURE_2D, 0, mask ? GL_R8 : GL_RGBA8, tex.width, tex.height, 0, FormatOf(tex),
+                     GL_UNSIGNED_BYTE, mask ? tex.alpha.data() : tex.rgba.data());
+        if (mask) {
+            const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        if (mipmapped) AddMipLevels(tex);
+        return id;
+    }
+
+    // Mip levels for the texture bound, only for textures drawn in the world: the UI samples its
+    // textures near their own size. They are made here rather than with glGenerateMipmap: on Mesa's
+    // software renderer the first glGenerateMipmap compiles a blit program and costs more than a
+    // whole start-up.
+    static void AddMipLevels(const Texture& tex) {
+        const size_t channels = tex.isMask() ? 1 : 4;
+        const std::vector<std::uint8_t>& base = tex.isMask() ? tex.alpha : tex.rgba;
+        std::vector<std::uint8_t> level, next;
         int w = tex.width, h = tex.height;
-        for (GLint mip = 1; w > 1 || h > 1; ++mip) {
+        GLint mip = 0;
+        while (w > 1 || h > 1) {
+            const std::vector<std::uint8_t>& from = mip == 0 ? base : level;
             const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
-            next.assign(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4, 0);
+            next.assign(static_cast<size_t>(nw) * static_cast<size_t>(nh) * channels, 0);
             for (int y = 0; y < nh; ++y)
                 for (int x = 0; x < nw; ++x)
-                    for (int c = 0; c < 4; ++c) {
+                    for (size_t c = 0; c < channels; ++c) {
                         int sum = 0;
                         for (int dy = 0; dy < 2; ++dy)
                             for (int dx = 0; dx < 2; ++dx) {
                                 const int sx = std::min(x * 2 + dx, w - 1), sy = std::min(y * 2 + dy, h - 1);
-                                sum += level[(static_cast<size_t>(sy) * static_cast<size_t>(w) +
-                                              static_cast<size_t>(sx)) *
-                                                 4 +
-                                             static_cast<size_t>(c)];
+                                sum += from[(static_cast<size_t>(sy) * static_cast<size_t>(w) +
+                                             static_cast<size_t>(sx)) *
+                                                channels +
+                                            c];
                             }
-                        next[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4 +
-                             static_cast<size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+                        next[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) *
+                                 channels +
+                             c] = static_cast<std::uint8_t>((sum + 2) / 4);
                     }
-            glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+            ++mip;
+            glTexImage2D(GL_TEXTURE_2D, mip, tex.isMask() ? GL_R8 : GL_RGBA8, nw, nh, 0, FormatOf(tex),
+                         GL_UNSIGNED_BYTE, next.data());
             level.swap(next);
             w = nw;
             h = nh;
         }
-        return id;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mip);
     }
 
-    GLuint TextureFor(const TextureRef& tex) {
-        if (!tex || tex->width <= 0 || tex->height <= 0 ||
-            tex->rgba.size() < static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height) * 4)
-            return white;
+    // The texture's GPU copy, made on first use; with mip levels once the world draws with it.
+    GLuint TextureFor(const TextureRef& tex, bool mipmapped = false) {
+        if (!tex || tex->width <= 0 || tex->height <= 0) return white;
+        const size_t pixels = static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height);
+        if (tex->isMask() ? tex->alpha.size() < pixels : tex->rgba.size() < pixels * 4) return white;
         auto it = textures.find(tex.get());
-        if (it != textures.end() && it->second.source.lock() == tex) return it->second.id;
+        if (it != textures.end() && it->second.source.lock() == tex) {
+            GpuTexture& gpu = it->second;
+            if (mipmapped && !gpu.mipmapped) {
+                glBindTexture(GL_TEXTURE_2D, gpu.id);
+                AddMipLevels(*tex);
+                gpu.mipmapped = true;
+            }
+            return gpu.id;
+        }
         if (it != textures.end()) glDeleteTextures(1, &it->second.id);  // the address was reused
         GpuTexture& gpu = textures[tex.get()];
         gpu.source = tex;
-        gpu.id = Upload(*tex);
+        gpu.id = Upload(*tex, mipmapped);
+        gpu.mipmapped = mipmapped;
         return gpu.id;
     }
 
@@ -424,7 +458,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const std::vector<MeshRe
         glUniform4f(mu.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
         glUniform4fv(mu.color, 1, glm::value_ptr(m.color));
         glUniform1f(mu.lit, m.lit ? 1.0f : 0.0f);
-        const GLuint tex = TextureFor(m.mainTexture());
+        const GLuint tex = TextureFor(m.mainTexture(), true);
         if (tex != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, tex);
             boundTexture = tex;
@@ -623,8 +657,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(class Log& log) {
                             s == impl->repeatSampler ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
-    const Texture white{"white", 1, 1, {255, 255, 255, 255}};
-    impl->white = impl->Upload(white);
+    Texture white;
+    white.name = "white";
+    white.width = white.height = 1;
+    white.rgba = {255, 255, 255, 255};
+    impl->white = impl->Upload(white, true);
     glGenVertexArrays(1, &impl->uiVao);
     glGenBuffers(1, &impl->uiVbo);
     glBindVertexArray(impl->uiVao);

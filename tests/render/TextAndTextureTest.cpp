@@ -35,7 +35,8 @@ TEST(FontLayout, MeasuresAndBreaksLines) {
     }
     const TextureRef& atlas = font->Atlas(24);
     ASSERT_NE(atlas, nullptr);
-    EXPECT_EQ(atlas->rgba.size(), static_cast<size_t>(atlas->width) * atlas->height * 4);
+    EXPECT_TRUE(atlas->isMask());
+    EXPECT_EQ(atlas->alpha.size(), static_cast<size_t>(atlas->width) * atlas->height);
     EXPECT_EQ(font->Layout("€✓", 24)[0].glyphs.size(), 2u) << "characters outside Latin-1 draw as '?'";
 }
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -35,7 +35,14 @@ std::unique_ptr<Font> Font::Load(const std::string& path, class Log& log) {
         return nullptr;
     }
     std::unique_ptr<Font> font(new Font());
-    font->data_.assign(std::istreambuf_iterator<char>(in), {});
+    // Read whole: a byte at a time through a stream iterator costs milliseconds at start-up.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec) {
+        font->data_.resize(size);
+        in.read(reinterpret_cast<char*>(font->data_.data()), static_cast<std::streamsize>(size));
+        font->data_.resize(static_cast<size_t>(in.gcount()));
+    }
     font->info_ = std::make_unique<Info>();
     const int offset = stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
     if (font->data_.size() < 12 || offset < 0 ||

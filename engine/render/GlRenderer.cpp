@@ -638,6 +638,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(class Log& log) {
     impl->meshProgram = Link(kMeshVertex, kMeshFragment, log);
     impl->uiProgram = Link(kUiVertex, kUiFragment, log);
     if (!impl->meshProgram || !impl->uiProgram) return nullptr;
+    // Nothing compiles after this: Mesa then frees its GLSL compiler's built-in functions, some 6 MB.
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+        glReleaseShaderCompiler();
     const GLuint p = impl->meshProgram;
     impl->mu = {glGetUniformLocation(p, "uMvp"),          glGetUniformLocation(p, "uModel"),
                 glGetUniformLocation(p, "uNormalMatrix"), glGetUniformLocation(p, "uUvTransform"),

@@ -15,6 +15,9 @@ struct Texture {
     int height = 0;
     std::vector<std::uint8_t> rgba;
     std::vector<std::uint8_t> alpha;  // used instead of rgba when rgba is empty
+    // Moved on by whoever changes the pixels (or the size) after the texture was drawn: the
+    // renderer then uploads it again.
+    std::uint64_t revision = 0;
 
     bool isMask() const { return rgba.empty() && !alpha.empty(); }
 

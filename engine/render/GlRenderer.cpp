@@ -145,6 +145,7 @@ struct GpuTexture {
     std::weak_ptr<const Texture> source;
     GLuint id = 0;
     bool mipmapped = false;
+    std::uint64_t revision = 0;
 };
 
 struct UiVertex {
@@ -204,17 +205,22 @@ struct GlRenderer::Impl {
         GLuint id = 0;
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
+        if (tex.isMask()) {
+            const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        }
+        Fill(tex, mipmapped);
+        return id;
+    }
+
+    // The pixels of the texture bound, again after they changed.
+    static void Fill(const Texture& tex, bool mipmapped) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool mask = tex.isMask();
         glTexImage2D(GL_TEXTURE_2D, 0, mask ? GL_R8 : GL_RGBA8, tex.width, tex.height, 0, FormatOf(tex),
                      GL_UNSIGNED_BYTE, mask ? tex.alpha.data() : tex.rgba.data());
-        if (mask) {
-            const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         if (mipmapped) AddMipLevels(tex);
-        return id;
     }
 
     // Mip levels for the texture bound, only for textures drawn in the world: the UI samples its
@@ -265,7 +271,12 @@ struct GlRenderer::Impl {
         auto it = textures.find(tex.get());
         if (it != textures.end() && it->second.source.lock() == tex) {
             GpuTexture& gpu = it->second;
-            if (mipmapped && !gpu.mipmapped) {
+            if (gpu.revision != tex->revision) {
+                glBindTexture(GL_TEXTURE_2D, gpu.id);
+                gpu.mipmapped = gpu.mipmapped || mipmapped;
+                Fill(*tex, gpu.mipmapped);
+                gpu.revision = tex->revision;
+            } else if (mipmapped && !gpu.mipmapped) {
                 glBindTexture(GL_TEXTURE_2D, gpu.id);
                 AddMipLevels(*tex);
                 gpu.mipmapped = true;
@@ -277,6 +288,7 @@ struct GlRenderer::Impl {
         gpu.source = tex;
         gpu.id = Upload(*tex, mipmapped);
         gpu.mipmapped = mipmapped;
+        gpu.revision = tex->revision;
         return gpu.id;
     }
 
@@ -575,8 +587,12 @@ void GlRenderer::Impl::UiTextVertices(const UiText& text, const ReferenceCanvas&
     Font* f = text.font ? text.font : text.bold ? BoldFont() : DefaultFont();
     if (!f || text.text.empty() || text.color.a <= 0.0f) return;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * canvas.scale)));
+    const TextureRef& atlas = f->Atlas(pixelSize);
+    const std::uint64_t revision = atlas->revision;
     const std::vector<Font::Line> lines = f->Layout(text.text, pixelSize);
-    UiUseTexture(TextureFor(f->Atlas(pixelSize)));
+    // Glyphs queued from this atlas were placed for it as it is on the GPU: they are drawn first.
+    if (atlas->revision != revision) UiFlush();
+    UiUseTexture(TextureFor(atlas));
     const glm::vec2 origin = canvas.ToWindow({text.rect.x, text.rect.y});
     const glm::vec2 box = glm::vec2(text.rect.z, text.rect.w) * canvas.scale;
     const float lineHeight = f->LineHeight(pixelSize);

@@ -27,7 +27,7 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     WindowedRuntime runtime;
     auto platform = Platform::Create(engine, options);
     if (!platform) return runtime;
-    auto renderer = GlRenderer::Create(engine.log);
+    auto renderer = GlRenderer::Create(engine.log, options.programCache);
     if (!renderer) return runtime;
     renderer->KeepContext(platform->contextLifetime());
     runtime.platform = &engine.Add(std::move(platform));

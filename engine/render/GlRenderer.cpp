@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
@@ -109,7 +110,7 @@ GLuint Compile(GLenum type, const char* body, class Log& log) {
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, class Log& log) {
+GLuint Link(const char* vertex, const char* fragment, class Log& log, bool retrievable) {
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
     if (!vs || !fs) {
@@ -120,6 +121,7 @@ GLuint Link(const char* vertex, const char* fragment, class Log& log) {
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
+    if (retrievable) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -133,6 +135,50 @@ GLuint Link(const char* vertex, const char* fragment, class Log& log) {
         return 0;
     }
     return program;
+}
+
+bool ProgramBinariesSupported() {
+    if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary")) return false;
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
+}
+
+// What a stored program depends on: the driver and the sources.
+std::string ProgramKey() {
+    std::string key;
+    for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(name));
+        key += text ? text : "";
+        key += '\n';
+    }
+    for (const char* source : {kGlslVersion, kMeshVertex, kMeshFragment, kUiVertex, kUiFragment})
+        key += source;
+    return key;
+}
+
+ProgramBinary ToBinary(GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    ProgramBinary binary;
+    binary.bytes.resize(static_cast<size_t>(std::max(length, 0)));
+    GLsizei written = 0;
+    GLenum format = 0;
+    glGetProgramBinary(program, length, &written, &format, binary.bytes.data());
+    binary.bytes.resize(static_cast<size_t>(std::max(written, 0)));
+    binary.format = format;
+    return binary;
+}
+
+// 0 when the driver does not take the binary back.
+GLuint FromBinary(const ProgramBinary& binary) {
+    const GLuint program = glCreateProgram();
+    glProgramBinary(program, binary.format, binary.bytes.data(), static_cast<GLsizei>(binary.bytes.size()));
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok) return program;
+    glDeleteProgram(program);
+    return 0;
 }
 
 struct GpuMesh {
@@ -359,6 +405,7 @@ struct GlRenderer::Impl {
         return boldFont ? boldFont.get() : font.get();
     }
 
+    bool BuildPrograms(const std::filesystem::path& cache);
     void DrawCameras(Engine& engine);
     void DrawCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
                     const RenderSettings& settings, const Light* light);
@@ -648,15 +695,37 @@ void GlRenderer::Impl::DrawUi(Engine& engine) {
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(class Log& log) {
-    auto impl = std::make_unique<Impl>();
-    impl->log = &log;
-    impl->meshProgram = Link(kMeshVertex, kMeshFragment, log);
-    impl->uiProgram = Link(kUiVertex, kUiFragment, log);
-    if (!impl->meshProgram || !impl->uiProgram) return nullptr;
+// The two programs, from the cache file when it holds them for this driver and these sources, else
+// compiled (and the file written for the next start).
+bool GlRenderer::Impl::BuildPrograms(const std::filesystem::path& cache) {
+    const bool binaries = !cache.empty() && ProgramBinariesSupported();
+    const std::string key = binaries ? ProgramKey() : std::string();
+    if (binaries)
+        if (auto stored = ReadProgramCache(cache, key, *log)) {
+            if (stored->size() == 2) {
+                meshProgram = FromBinary((*stored)[0]);
+                uiProgram = FromBinary((*stored)[1]);
+                if (meshProgram && uiProgram) return true;
+            }
+            log->Write("Shader cache " + cache.string() +
+                       " is not taken by the driver; compiling the shaders");
+            glDeleteProgram(meshProgram);
+            glDeleteProgram(uiProgram);
+        }
+    meshProgram = Link(kMeshVertex, kMeshFragment, *log, binaries);
+    uiProgram = Link(kUiVertex, kUiFragment, *log, binaries);
+    if (!meshProgram || !uiProgram) return false;
+    if (binaries) WriteProgramCache(cache, key, {ToBinary(meshProgram), ToBinary(uiProgram)}, *log);
     // Nothing compiles after this: Mesa then frees its GLSL compiler's built-in functions, some 6 MB.
     if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
         glReleaseShaderCompiler();
+    return true;
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(class Log& log, const std::filesystem::path& programCache) {
+    auto impl = std::make_unique<Impl>();
+    impl->log = &log;
+    if (!impl->BuildPrograms(programCache)) return nullptr;
     const GLuint p = impl->meshProgram;
     impl->mu = {glGetUniformLocation(p, "uMvp"),          glGetUniformLocation(p, "uModel"),
                 glGetUniformLocation(p, "uNormalMatrix"), glGetUniformLocation(p, "uUvTransform"),

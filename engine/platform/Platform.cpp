@@ -227,9 +227,9 @@ void Platform::SetFocus(Engine& engine, bool focused) {
     focused_ = focused;
     if (auto* audio = engine.Find<AudioSystem>()) {
         if (focused)
-            audio->backend().ResumeAll();
+            audio->ResumeAll();
         else
-            audio->backend().PauseAll();
+            audio->PauseAll();
     }
     if (!focused)
         if (auto* input = engine.Find<Input>()) input->ReleaseAll();

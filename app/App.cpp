@@ -112,6 +112,7 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
     window.fullscreen = options.fullscreen;
     // Scenario files step fixed frames; vsync would only slow them down.
     window.vsync = !options.exec.has_value();
+    window.programCache = options.dataDir.value_or(engine::DefaultDataDir()) / kProgramCacheFileName;
     const auto parts = engine::CreateWindowedRuntime(engine, window);
     if (!parts.platform) {
         error = "the window could not be opened (see the log above)";

@@ -11,6 +11,10 @@
 
 namespace app {
 
+// Beside the settings store: the renderer's linked shaders, so a returning player's start skips the
+// GLSL compiler.
+inline constexpr const char* kProgramCacheFileName = "shaders.cache";
+
 // A headless engine with every subsystem the game runs on (see AddGameSubsystems).
 std::unique_ptr<engine::Engine> CreateEngine(const Options& options);
 
@@ -20,7 +24,8 @@ std::unique_ptr<engine::Engine> CreateEngine(const Options& options);
 void AddGameSubsystems(engine::Engine& engine, const Options& options);
 
 // The runtime the options ask for; a windowed one opens the window and adds its parts to the engine
-// first, so events reach the frame they happen in. None (and why) when it can't start.
+// first, so events reach the frame they happen in (its shaders kept in the data dir). None (and why)
+// when it can't start.
 std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error);
 
 // The whole program: options, engine, scenes, boot scene, then a scenario or play.

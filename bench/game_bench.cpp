@@ -176,7 +176,8 @@ void StartupToFirstFrame(benchmark::State& state) {
 }
 
 // Peak resident memory of the game in the menu and in a level-101 mission, each in its own process,
-// in the window when there is one.
+// in the window when there is one; there, beside the bare SDL2 + GL program's (Mesa's software
+// renderer and SDL alone take most of it).
 void PeakResident(benchmark::State& state, bool mission) {
     quality::ScratchDir dir;
     const std::string text = mission
@@ -194,6 +195,7 @@ void PeakResident(benchmark::State& state, bool mission) {
             return;
         }
         state.counters["peak_mb"] = run.peakMb;
+        if (HasDisplay()) state.counters["bare_mb"] = RunProgram({BARE_GL_CLEAR}).peakMb;
     }
     state.SetLabel(HasDisplay() ? "windowed" : "headless");
 }
@@ -271,8 +273,12 @@ private:
                 c("ratio") <= 1.3);
         } else if (kind == "PeakResident") {
             const bool mission = map == "Mission101";
+            std::string comparison = run.report_label;
+            if (run.counters.count("bare_mb"))
+                comparison += Format("; bare SDL2 + GL %.1f MB", c("bare_mb")) +
+                              Format(", the game adds %.1f MB", c("peak_mb") - c("bare_mb"));
             bench::PrintFigure(std::string("peak resident, ") + (mission ? "level-101 mission" : "menu"),
-                               Format("%.1f MB", c("peak_mb")), run.report_label, mission ? "<= 120 MB" : "",
+                               Format("%.1f MB", c("peak_mb")), comparison, mission ? "<= 120 MB" : "",
                                !mission || c("peak_mb") <= 120);
         } else if (kind == "MapFps") {
             bench::PrintFigure("frames per second, " + map, Format("%.0f fps", c("fps")),

@@ -1,19 +1,14 @@
 #include "engine/audio/AudioSource.h"
 
-#include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
 
 namespace engine {
 
-AudioSystem* FindAudio() { return Engine::HasCurrent() ? Engine::Current().Find<AudioSystem>() : nullptr; }
-
-int AudioSystem::PlayCount(const std::string& clip) const {
-    return static_cast<int>(std::count(played_.begin(), played_.end(), clip));
-}
-
 namespace {
-double Now() { return Engine::Current().time.unscaledTime; }
+double Now() {
+    return Engine::Current().time.unscaledTime;
+}
 }  // namespace
 
 void AudioSource::OnCreate() {

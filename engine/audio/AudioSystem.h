@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,8 +55,16 @@ class AudioSystem final : public Subsystem {
 public:
     AudioSystem() : backend_(std::make_unique<SilentAudioBackend>()) {}
     void SetBackend(std::unique_ptr<AudioBackend> backend) { backend_ = std::move(backend); }
-    AudioBackend& backend() { return *backend_; }
+    // A backend to open when first needed: at the first sound, or else at the start of the second
+    // frame, so the first picture does not wait for the sound device. Until then, and when `open`
+    // returns null, the backend in place stays.
+    void SetBackendLater(std::function<std::unique_ptr<AudioBackend>()> open);
+    AudioBackend& backend();
+    // Pause and resume what plays; a device not opened yet has nothing playing.
+    void PauseAll();
+    void ResumeAll();
     int NewVoice() { return nextVoice_++; }
+    void BeginFrame(Engine& engine) override;
 
     // The clips started since the last Clear (the most recent thousands), for tests and the console.
     const std::vector<std::string>& played() const { return played_; }
@@ -64,7 +73,11 @@ public:
     void ClearPlayed() { played_.clear(); }
 
 private:
+    void OpenPending();
+
     std::unique_ptr<AudioBackend> backend_;
+    std::function<std::unique_ptr<AudioBackend>()> open_;
+    int framesBegun_ = 0;
     int nextVoice_ = 1;
     std::vector<std::string> played_;
 };

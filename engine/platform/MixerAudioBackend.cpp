@@ -85,9 +85,14 @@ struct MixerAudioBackend::Impl {
 MixerAudioBackend::MixerAudioBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create(class Log& log) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.Write(std::string("No audio device, sound is off: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        log.Write(std::string("No audio device, sound is off: ") + SDL_GetError());
+        // The driver is left up: shutting SDL's ALSA driver down waits out its device watcher's
+        // 100 ms sleep, a tenth of a second added to every start on a machine with no sound card.
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();

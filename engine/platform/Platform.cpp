@@ -162,9 +162,6 @@ std::unique_ptr<Platform> Platform::Create(Engine& engine, const WindowOptions& 
         }
         engine.log.Write("No display (" + reason + "), drawing offscreen");
     }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        engine.log.Write(std::string("Game controllers unavailable: ") + SDL_GetError());
-
     auto impl = std::make_unique<Impl>();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -227,9 +224,9 @@ void Platform::SetFocus(Engine& engine, bool focused) {
     focused_ = focused;
     if (auto* audio = engine.Find<AudioSystem>()) {
         if (focused)
-            audio->backend().ResumeAll();
+            audio->ResumeAll();
         else
-            audio->backend().PauseAll();
+            audio->PauseAll();
     }
     if (!focused)
         if (auto* input = engine.Find<Input>()) input->ReleaseAll();
@@ -243,6 +240,16 @@ void Platform::NotifyQuit() {
     quitNotified_ = true;
     auto handlers = quitHandlers_;
     for (auto& h : handlers) h();
+}
+
+void Platform::BeginFrame(Engine& engine) {
+    if (!controllersStarted_ && presented_ > 0) {
+        controllersStarted_ = true;
+        // Controllers already plugged in arrive as device events, like ones plugged in later.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            engine.log.Write(std::string("Game controllers unavailable: ") + SDL_GetError());
+    }
+    PumpEvents(engine);
 }
 
 void Platform::PumpEvents(Engine& engine) {

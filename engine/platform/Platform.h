@@ -48,7 +48,8 @@ public:
     // Runs the quit handlers once.
     void NotifyQuit();
 
-    void BeginFrame(Engine& engine) override { PumpEvents(engine); }
+    // Game controllers are looked for once the first frame is on screen, which need not wait for them.
+    void BeginFrame(Engine& engine) override;
     void EndFrame(Engine&) override { SwapBuffers(); }
 
 private:
@@ -63,6 +64,7 @@ private:
     bool relative_ = false;
     bool focused_ = true;
     bool quitNotified_ = false;
+    bool controllersStarted_ = false;
     std::int64_t presented_ = 0;
     std::vector<std::function<void(bool)>> focusHandlers_;
     std::vector<std::function<void()>> quitHandlers_;

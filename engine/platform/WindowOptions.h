@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     std::string title = "Huntdown";
+    // Where the renderer keeps its linked shaders between runs; none when empty.
+    std::filesystem::path programCache;
 };
 
 // Reads --fullscreen, --width N and --height N; other arguments are left to their owners.

@@ -27,7 +27,7 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     WindowedRuntime runtime;
     auto platform = Platform::Create(engine, options);
     if (!platform) return runtime;
-    auto renderer = GlRenderer::Create(engine.log);
+    auto renderer = GlRenderer::Create(engine.log, options.programCache);
     if (!renderer) return runtime;
     renderer->KeepContext(platform->contextLifetime());
     runtime.platform = &engine.Add(std::move(platform));
@@ -36,7 +36,8 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     Ensure<GuiDrawList>(engine);
     Ensure<Screen>(engine);
     AudioSystem& audio = Ensure<AudioSystem>(engine);
-    if (auto mixer = MixerAudioBackend::Create(engine.log)) audio.SetBackend(std::move(mixer));
+    audio.SetBackendLater(
+        [&log = engine.log]() -> std::unique_ptr<AudioBackend> { return MixerAudioBackend::Create(log); });
     runtime.console = &Ensure<ConsoleOverlay>(engine);
     runtime.renderer = &engine.Add(std::move(renderer));
     InstallUiPasses(*runtime.renderer);

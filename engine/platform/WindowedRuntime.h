@@ -17,8 +17,9 @@ struct WindowedRuntime {
 
 // Opens the window and adds to the engine, in frame order: the platform (events into Input),
 // Input, the UI event system, the GUI draw list and Screen, the audio system with the SDL_mixer
-// backend (silent, after one log line, when no audio device opens), the renderer with the widget
-// and GUI passes and the console overlay. A SettingsStore already on the engine commits when the
+// backend (opened at the first sound or the second frame; silent, after one log line, when no audio
+// device opens), the renderer (its shaders kept in options.programCache) with the widget and GUI
+// passes and the console overlay. A SettingsStore already on the engine commits when the
 // window loses focus and on quit. Parts the engine already has are kept. Returns an
 // empty runtime (platform null) when no window can be made; the reason is in the log.
 WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& options);

@@ -13,8 +13,9 @@
 namespace engine {
 
 // A TrueType font rasterised with stb_truetype. Each pixel size gets its own glyph atlas (a
-// white texture whose alpha is the glyph coverage), baked the first time it is used. Covers
-// Latin-1; other characters are drawn as '?'.
+// coverage mask, see Texture::alpha) holding the glyphs laid out so far: a glyph is rasterised the
+// first time a text uses it, and the atlas's revision moves. Covers Latin-1; other characters are
+// drawn as '?'.
 class Font {
 public:
     struct Glyph {
@@ -32,6 +33,8 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    // The atlas grows as texts need more glyphs: layouts made before a glyph was added keep theirs,
+    // but their texture coordinates are for the atlas's size at the time.
     const TextureRef& Atlas(int pixelSize);
     float LineHeight(int pixelSize) const;
     // Lays out UTF-8 text, one entry per line ('\n' breaks lines).
@@ -42,6 +45,7 @@ private:
     struct Baked;
     Font() = default;
     Baked& Bake(int pixelSize);
+    void Rasterise(Baked& baked, int index);
 
     std::vector<unsigned char> data_;
     struct Info;

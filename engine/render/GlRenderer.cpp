@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
@@ -109,7 +110,7 @@ GLuint Compile(GLenum type, const char* body, class Log& log) {
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, class Log& log) {
+GLuint Link(const char* vertex, const char* fragment, class Log& log, bool retrievable) {
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
     if (!vs || !fs) {
@@ -120,6 +121,7 @@ GLuint Link(const char* vertex, const char* fragment, class Log& log) {
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
+    if (retrievable) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -135,6 +137,50 @@ GLuint Link(const char* vertex, const char* fragment, class Log& log) {
     return program;
 }
 
+bool ProgramBinariesSupported() {
+    if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary")) return false;
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
+}
+
+// What a stored program depends on: the driver and the sources.
+std::string ProgramKey() {
+    std::string key;
+    for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(name));
+        key += text ? text : "";
+        key += '\n';
+    }
+    for (const char* source : {kGlslVersion, kMeshVertex, kMeshFragment, kUiVertex, kUiFragment})
+        key += source;
+    return key;
+}
+
+ProgramBinary ToBinary(GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    ProgramBinary binary;
+    binary.bytes.resize(static_cast<size_t>(std::max(length, 0)));
+    GLsizei written = 0;
+    GLenum format = 0;
+    glGetProgramBinary(program, length, &written, &format, binary.bytes.data());
+    binary.bytes.resize(static_cast<size_t>(std::max(written, 0)));
+    binary.format = format;
+    return binary;
+}
+
+// 0 when the driver does not take the binary back.
+GLuint FromBinary(const ProgramBinary& binary) {
+    const GLuint program = glCreateProgram();
+    glProgramBinary(program, binary.format, binary.bytes.data(), static_cast<GLsizei>(binary.bytes.size()));
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok) return program;
+    glDeleteProgram(program);
+    return 0;
+}
+
 struct GpuMesh {
     std::weak_ptr<const Mesh> source;
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -144,6 +190,8 @@ struct GpuMesh {
 struct GpuTexture {
     std::weak_ptr<const Texture> source;
     GLuint id = 0;
+    bool mipmapped = false;
+    std::uint64_t revision = 0;
 };
 
 struct UiVertex {
@@ -196,53 +244,97 @@ struct GlRenderer::Impl {
         glDeleteProgram(uiProgram);
     }
 
-    // Mip levels are made here rather than with glGenerateMipmap: on Mesa's software renderer the
-    // first glGenerateMipmap compiles a blit program and costs more than a whole start-up.
-    GLuint Upload(const Texture& tex) {
+    // A mask is one red byte a pixel, read as white with that alpha.
+    static GLenum FormatOf(const Texture& tex) { return tex.isMask() ? GL_RED : GL_RGBA; }
+
+    GLuint Upload(const Texture& tex, bool mipmapped) {
         GLuint id = 0;
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
+        if (tex.isMask()) {
+            const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        }
+        Fill(tex, mipmapped);
+        return id;
+    }
+
+    // The pixels of the texture bound, again after they changed.
+    static void Fill(const Texture& tex, bool mipmapped) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width, tex.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     tex.rgba.data());
-        std::vector<std::uint8_t> level = tex.rgba, next;
+        const bool mask = tex.isMask();
+        glTexImage2D(GL_TEXTURE_2D, 0, mask ? GL_R8 : GL_RGBA8, tex.width, tex.height, 0, FormatOf(tex),
+                     GL_UNSIGNED_BYTE, mask ? tex.alpha.data() : tex.rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        if (mipmapped) AddMipLevels(tex);
+    }
+
+    // Mip levels for the texture bound, only for textures drawn in the world: the UI samples its
+    // textures near their own size. They are made here rather than with glGenerateMipmap: on Mesa's
+    // software renderer the first glGenerateMipmap compiles a blit program and costs more than a
+    // whole start-up.
+    static void AddMipLevels(const Texture& tex) {
+        const size_t channels = tex.isMask() ? 1 : 4;
+        const std::vector<std::uint8_t>& base = tex.isMask() ? tex.alpha : tex.rgba;
+        std::vector<std::uint8_t> level, next;
         int w = tex.width, h = tex.height;
-        for (GLint mip = 1; w > 1 || h > 1; ++mip) {
+        GLint mip = 0;
+        while (w > 1 || h > 1) {
+            const std::vector<std::uint8_t>& from = mip == 0 ? base : level;
             const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
-            next.assign(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4, 0);
+            next.assign(static_cast<size_t>(nw) * static_cast<size_t>(nh) * channels, 0);
             for (int y = 0; y < nh; ++y)
                 for (int x = 0; x < nw; ++x)
-                    for (int c = 0; c < 4; ++c) {
+                    for (size_t c = 0; c < channels; ++c) {
                         int sum = 0;
                         for (int dy = 0; dy < 2; ++dy)
                             for (int dx = 0; dx < 2; ++dx) {
                                 const int sx = std::min(x * 2 + dx, w - 1), sy = std::min(y * 2 + dy, h - 1);
-                                sum += level[(static_cast<size_t>(sy) * static_cast<size_t>(w) +
-                                              static_cast<size_t>(sx)) *
-                                                 4 +
-                                             static_cast<size_t>(c)];
+                                sum += from[(static_cast<size_t>(sy) * static_cast<size_t>(w) +
+                                             static_cast<size_t>(sx)) *
+                                                channels +
+                                            c];
                             }
-                        next[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4 +
-                             static_cast<size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+                        next[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) *
+                                 channels +
+                             c] = static_cast<std::uint8_t>((sum + 2) / 4);
                     }
-            glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+            ++mip;
+            glTexImage2D(GL_TEXTURE_2D, mip, tex.isMask() ? GL_R8 : GL_RGBA8, nw, nh, 0, FormatOf(tex),
+                         GL_UNSIGNED_BYTE, next.data());
             level.swap(next);
             w = nw;
             h = nh;
         }
-        return id;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mip);
     }
 
-    GLuint TextureFor(const TextureRef& tex) {
-        if (!tex || tex->width <= 0 || tex->height <= 0 ||
-            tex->rgba.size() < static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height) * 4)
-            return white;
+    // The texture's GPU copy, made on first use; with mip levels once the world draws with it.
+    GLuint TextureFor(const TextureRef& tex, bool mipmapped = false) {
+        if (!tex || tex->width <= 0 || tex->height <= 0) return white;
+        const size_t pixels = static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height);
+        if (tex->isMask() ? tex->alpha.size() < pixels : tex->rgba.size() < pixels * 4) return white;
         auto it = textures.find(tex.get());
-        if (it != textures.end() && it->second.source.lock() == tex) return it->second.id;
+        if (it != textures.end() && it->second.source.lock() == tex) {
+            GpuTexture& gpu = it->second;
+            if (gpu.revision != tex->revision) {
+                glBindTexture(GL_TEXTURE_2D, gpu.id);
+                gpu.mipmapped = gpu.mipmapped || mipmapped;
+                Fill(*tex, gpu.mipmapped);
+                gpu.revision = tex->revision;
+            } else if (mipmapped && !gpu.mipmapped) {
+                glBindTexture(GL_TEXTURE_2D, gpu.id);
+                AddMipLevels(*tex);
+                gpu.mipmapped = true;
+            }
+            return gpu.id;
+        }
         if (it != textures.end()) glDeleteTextures(1, &it->second.id);  // the address was reused
         GpuTexture& gpu = textures[tex.get()];
         gpu.source = tex;
-        gpu.id = Upload(*tex);
+        gpu.id = Upload(*tex, mipmapped);
+        gpu.mipmapped = mipmapped;
+        gpu.revision = tex->revision;
         return gpu.id;
     }
 
@@ -313,6 +405,7 @@ struct GlRenderer::Impl {
         return boldFont ? boldFont.get() : font.get();
     }
 
+    bool BuildPrograms(const std::filesystem::path& cache);
     void DrawCameras(Engine& engine);
     void DrawCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
                     const RenderSettings& settings, const Light* light);
@@ -424,7 +517,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const std::vector<MeshRe
         glUniform4f(mu.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
         glUniform4fv(mu.color, 1, glm::value_ptr(m.color));
         glUniform1f(mu.lit, m.lit ? 1.0f : 0.0f);
-        const GLuint tex = TextureFor(m.mainTexture());
+        const GLuint tex = TextureFor(m.mainTexture(), true);
         if (tex != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, tex);
             boundTexture = tex;
@@ -541,8 +634,12 @@ void GlRenderer::Impl::UiTextVertices(const UiText& text, const ReferenceCanvas&
     Font* f = text.font ? text.font : text.bold ? BoldFont() : DefaultFont();
     if (!f || text.text.empty() || text.color.a <= 0.0f) return;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * canvas.scale)));
+    const TextureRef& atlas = f->Atlas(pixelSize);
+    const std::uint64_t revision = atlas->revision;
     const std::vector<Font::Line> lines = f->Layout(text.text, pixelSize);
-    UiUseTexture(TextureFor(f->Atlas(pixelSize)));
+    // Glyphs queued from this atlas were placed for it as it is on the GPU: they are drawn first.
+    if (atlas->revision != revision) UiFlush();
+    UiUseTexture(TextureFor(atlas));
     const glm::vec2 origin = canvas.ToWindow({text.rect.x, text.rect.y});
     const glm::vec2 box = glm::vec2(text.rect.z, text.rect.w) * canvas.scale;
     const float lineHeight = f->LineHeight(pixelSize);
@@ -598,12 +695,37 @@ void GlRenderer::Impl::DrawUi(Engine& engine) {
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(class Log& log) {
+// The two programs, from the cache file when it holds them for this driver and these sources, else
+// compiled (and the file written for the next start).
+bool GlRenderer::Impl::BuildPrograms(const std::filesystem::path& cache) {
+    const bool binaries = !cache.empty() && ProgramBinariesSupported();
+    const std::string key = binaries ? ProgramKey() : std::string();
+    if (binaries)
+        if (auto stored = ReadProgramCache(cache, key, *log)) {
+            if (stored->size() == 2) {
+                meshProgram = FromBinary((*stored)[0]);
+                uiProgram = FromBinary((*stored)[1]);
+                if (meshProgram && uiProgram) return true;
+            }
+            log->Write("Shader cache " + cache.string() +
+                       " is not taken by the driver; compiling the shaders");
+            glDeleteProgram(meshProgram);
+            glDeleteProgram(uiProgram);
+        }
+    meshProgram = Link(kMeshVertex, kMeshFragment, *log, binaries);
+    uiProgram = Link(kUiVertex, kUiFragment, *log, binaries);
+    if (!meshProgram || !uiProgram) return false;
+    if (binaries) WriteProgramCache(cache, key, {ToBinary(meshProgram), ToBinary(uiProgram)}, *log);
+    // Nothing compiles after this: Mesa then frees its GLSL compiler's built-in functions, some 6 MB.
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+        glReleaseShaderCompiler();
+    return true;
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(class Log& log, const std::filesystem::path& programCache) {
     auto impl = std::make_unique<Impl>();
     impl->log = &log;
-    impl->meshProgram = Link(kMeshVertex, kMeshFragment, log);
-    impl->uiProgram = Link(kUiVertex, kUiFragment, log);
-    if (!impl->meshProgram || !impl->uiProgram) return nullptr;
+    if (!impl->BuildPrograms(programCache)) return nullptr;
     const GLuint p = impl->meshProgram;
     impl->mu = {glGetUniformLocation(p, "uMvp"),          glGetUniformLocation(p, "uModel"),
                 glGetUniformLocation(p, "uNormalMatrix"), glGetUniformLocation(p, "uUvTransform"),
@@ -623,8 +745,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(class Log& log) {
                             s == impl->repeatSampler ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
-    const Texture white{"white", 1, 1, {255, 255, 255, 255}};
-    impl->white = impl->Upload(white);
+    Texture white;
+    white.name = "white";
+    white.width = white.height = 1;
+    white.rgba = {255, 255, 255, 255};
+    impl->white = impl->Upload(white, true);
     glGenVertexArrays(1, &impl->uiVao);
     glGenBuffers(1, &impl->uiVbo);
     glBindVertexArray(impl->uiVao);

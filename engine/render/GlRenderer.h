@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,7 +30,9 @@ public:
     };
 
     // Needs a current OpenGL 3.3 context; nullptr (with a log line) when the shaders do not build.
-    static std::unique_ptr<GlRenderer> Create(class Log& log);
+    // With a program cache file the linked shaders are kept there for the next start (see
+    // ProgramCache.h).
+    static std::unique_ptr<GlRenderer> Create(class Log& log, const std::filesystem::path& programCache = {});
     ~GlRenderer() override;
 
     // Keeps the OpenGL context alive until the renderer has freed its GPU objects.

@@ -1,6 +1,6 @@
 // A small windowed program: shows a test scene, can take a screenshot, and quits.
 //   render_test_scene [--scene box|heavy] [--width N] [--height N] [--frames N] [--screenshot FILE]
-//                     [--report-first-frame]
+//                     [--report-first-frame] [--program-cache FILE]
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     engine::Engine engine;
     engine.log.SetEcho(true);
-    std::string scene = "box", screenshot;
+    std::string scene = "box", screenshot, programCache;
     long frames = 3;
     bool reportFirstFrame = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -22,11 +22,13 @@ int main(int argc, char** argv) {
         if (args[i] == "--frames" && i + 1 < args.size()) frames = std::stol(args[++i]);
         if (args[i] == "--screenshot" && i + 1 < args.size()) screenshot = args[++i];
         if (args[i] == "--report-first-frame") reportFirstFrame = true;
+        if (args[i] == "--program-cache" && i + 1 < args.size()) programCache = args[++i];
     }
     engine.RegisterScene("box", testscenes::BuildLitBoxScene);
     engine.RegisterScene("heavy", testscenes::BuildHeavyScene);
-    const engine::WindowedRuntime runtime =
-        engine::CreateWindowedRuntime(engine, engine::ParseWindowOptions(args, engine.log));
+    engine::WindowOptions options = engine::ParseWindowOptions(args, engine.log);
+    options.programCache = programCache;
+    const engine::WindowedRuntime runtime = engine::CreateWindowedRuntime(engine, options);
     if (!runtime.platform) return 3;
     if (!engine.LoadSceneNow(scene)) return 2;
     if (reportFirstFrame) {

@@ -1,6 +1,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,17 +40,35 @@ bool Green(const unsigned char* p) {
     return p[1] > 200 && p[0] < 80 && p[2] < 120;
 }
 
-TEST(WindowedRun, ScreenshotShowsTheLitBoxTheTextTheFilledImagesAndTheRadarView) {
-    if (RunProgram({"xvfb-run", "-a", "true"}) != 0)
-        GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
-    const std::string shot =
-        (std::filesystem::temp_directory_path() / ("huntdown-shot-" + std::to_string(getpid()) + ".png"))
-            .string();
-    ASSERT_EQ(RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", RENDER_TEST_SCENE, "--width",
-                          "640", "--height", "360", "--frames", "3", "--screenshot", shot}),
-              0);
-    const Png png = ReadPng(shot);
+std::string TempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("huntdown-" + name + "-" + std::to_string(getpid())))
+        .string();
+}
+
+// The lit box scene's screenshot at 640 x 360, with the extra arguments given.
+Png ShootLitBoxScene(std::vector<std::string> extra = {}) {
+    const std::string shot = TempPath("shot.png");
+    std::vector<std::string> args = {"xvfb-run",
+                                     "-a",
+                                     "-s",
+                                     "-screen 0 1280x1024x24",
+                                     RENDER_TEST_SCENE,
+                                     "--width",
+                                     "640",
+                                     "--height",
+                                     "360",
+                                     "--frames",
+                                     "3",
+                                     "--screenshot",
+                                     shot};
+    args.insert(args.end(), extra.begin(), extra.end());
+    Png png;
+    if (RunProgram(args) == 0) png = ReadPng(shot);
     std::filesystem::remove(shot);
+    return png;
+}
+
+void ExpectTheLitBoxScene(const Png& png) {
     ASSERT_EQ(png.width, 640);
     ASSERT_EQ(png.height, 360);
 
@@ -72,6 +92,37 @@ TEST(WindowedRun, ScreenshotShowsTheLitBoxTheTextTheFilledImagesAndTheRadarView)
     EXPECT_GT(Count(png, 960, 36, 281, 252, Yellow), 3000);
     EXPECT_EQ(Count(png, 0, 300, 1280, 420, Yellow), 0);
     EXPECT_EQ(Count(png, 0, 0, 940, 720, Yellow), 0);
+}
+
+TEST(WindowedRun, ScreenshotShowsTheLitBoxTheTextTheFilledImagesAndTheRadarView) {
+    if (RunProgram({"xvfb-run", "-a", "true"}) != 0)
+        GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
+    ExpectTheLitBoxScene(ShootLitBoxScene());
+}
+
+// The first run compiles the shaders and keeps them, the next loads them; a cache the driver refuses
+// is compiled again and replaced.
+TEST(WindowedRun, ShadersFromTheProgramCacheDrawTheSamePicture) {
+    if (RunProgram({"xvfb-run", "-a", "true"}) != 0)
+        GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
+    const std::string cache = TempPath("shaders.cache");
+    std::filesystem::remove(cache);
+    ExpectTheLitBoxScene(ShootLitBoxScene({"--program-cache", cache}));
+    ASSERT_TRUE(std::filesystem::exists(cache));
+    const auto written = std::filesystem::last_write_time(cache);
+    std::ifstream in(cache, std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    ExpectTheLitBoxScene(ShootLitBoxScene({"--program-cache", cache}));
+    EXPECT_EQ(std::filesystem::last_write_time(cache), written) << "a usable cache is not written again";
+
+    std::string broken = stored;
+    broken.back() = static_cast<char>(~broken.back());
+    std::ofstream(cache, std::ios::binary | std::ios::trunc) << broken;
+    ExpectTheLitBoxScene(ShootLitBoxScene({"--program-cache", cache}));
+    std::ifstream again(cache, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), stored);
+    std::filesystem::remove(cache);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -35,8 +37,61 @@ TEST(FontLayout, MeasuresAndBreaksLines) {
     }
     const TextureRef& atlas = font->Atlas(24);
     ASSERT_NE(atlas, nullptr);
-    EXPECT_EQ(atlas->rgba.size(), static_cast<size_t>(atlas->width) * atlas->height * 4);
+    EXPECT_TRUE(atlas->isMask());
+    EXPECT_EQ(atlas->alpha.size(), static_cast<size_t>(atlas->width) * atlas->height);
     EXPECT_EQ(font->Layout("€✓", 24)[0].glyphs.size(), 2u) << "characters outside Latin-1 draw as '?'";
+}
+
+// A glyph's pixels in the atlas, found from its texture coordinates.
+std::vector<std::uint8_t> GlyphPixels(const Texture& atlas, const Font::Glyph& g) {
+    const auto x0 = static_cast<int>(std::lround(g.uv.x * atlas.width));
+    const auto y0 = static_cast<int>(std::lround(g.uv.y * atlas.height));
+    const auto x1 = static_cast<int>(std::lround(g.uv.z * atlas.width));
+    const auto y1 = static_cast<int>(std::lround(g.uv.w * atlas.height));
+    std::vector<std::uint8_t> pixels;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) pixels.push_back(atlas.alpha[static_cast<size_t>(y * atlas.width + x)]);
+    return pixels;
+}
+
+TEST(FontLayout, GlyphsAreRasterisedWhenFirstUsedAndKeepTheirPixelsAsTheAtlasGrows) {
+    Log log;
+    auto font = Font::Load(AssetPath("fonts/DejaVuSans.ttf"), log);
+    ASSERT_NE(font, nullptr);
+    const TextureRef& atlas = font->Atlas(48);
+    const std::uint64_t empty = atlas->revision;
+    const Font::Glyph a = font->Layout("A", 48)[0].glyphs.at(0);
+    const std::vector<std::uint8_t> before = GlyphPixels(*atlas, a);
+    EXPECT_GT(std::count_if(before.begin(), before.end(), [](std::uint8_t v) { return v > 128; }), 50);
+    const std::uint64_t withA = atlas->revision;
+    EXPECT_NE(withA, empty);
+    font->Layout("AAA", 48);
+    EXPECT_EQ(atlas->revision, withA) << "a glyph is rasterised once";
+
+    std::string every;
+    for (char32_t c = 0x21; c <= 0xff; ++c) {
+        if (c >= 0x7f && c < 0xa1) continue;
+        every += c < 0x80
+                     ? std::string(1, static_cast<char>(c))
+                     : std::string{static_cast<char>(0xc0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3f))};
+    }
+    const size_t sizeBefore = atlas->alpha.size();
+    const auto glyphs = font->Layout(every, 48)[0].glyphs;
+    EXPECT_GT(atlas->alpha.size(), sizeBefore) << "the atlas grew";
+    EXPECT_EQ(GlyphPixels(*atlas, font->Layout("A", 48)[0].glyphs.at(0)), before);
+    // No two glyphs share a texel.
+    std::vector<int> owner(atlas->alpha.size(), -1);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const Font::Glyph& g = glyphs[i];
+        for (int y = static_cast<int>(std::lround(g.uv.y * atlas->height));
+             y < static_cast<int>(std::lround(g.uv.w * atlas->height)); ++y)
+            for (int x = static_cast<int>(std::lround(g.uv.x * atlas->width));
+                 x < static_cast<int>(std::lround(g.uv.z * atlas->width)); ++x) {
+                int& o = owner[static_cast<size_t>(y * atlas->width + x)];
+                ASSERT_EQ(o, -1) << "glyphs " << o << " and " << i << " overlap";
+                o = static_cast<int>(i);
+            }
+    }
 }
 
 TEST(FontLayout, MissingOrBrokenFontsAreReported) {

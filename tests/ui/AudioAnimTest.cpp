@@ -28,6 +28,52 @@ TEST(AudioSourceTest, PlaysPausesAndRecordsWhatWasPlayed) {
     EXPECT_EQ(audio.played(), (std::vector<std::string>{"theme", "click"}));
 }
 
+// The device opens at the first sound, or else at the start of the second frame, and only once.
+TEST(AudioSystemTest, ABackendSetForLaterOpensAtTheFirstSoundOrTheSecondFrame) {
+    for (const bool soundFirst : {false, true}) {
+        Engine engine;
+        auto& audio = engine.Add(std::make_unique<AudioSystem>());
+        int opened = 0;
+        SilentAudioBackend* device = nullptr;
+        audio.SetBackendLater([&]() -> std::unique_ptr<AudioBackend> {
+            ++opened;
+            auto backend = std::make_unique<SilentAudioBackend>();
+            device = backend.get();
+            return backend;
+        });
+        engine.RegisterScene("S", [](Scene& s) {
+            s.CreateObject("speaker").AddComponent<AudioSource>(AudioClip::Tone("beep", 440, 0.2));
+        });
+        engine.LoadSceneNow("S");
+        engine.RunFrame(kFixedFrameSeconds);
+        audio.PauseAll();
+        audio.ResumeAll();
+        EXPECT_EQ(opened, 0) << "nothing plays yet, so there is nothing to pause";
+        if (soundFirst) {
+            engine.Find("speaker")->GetComponent<AudioSource>()->Play();
+            EXPECT_EQ(opened, 1);
+            ASSERT_NE(device, nullptr);
+            ASSERT_EQ(device->events.size(), 1u) << "the first sound reaches the device it opened";
+            EXPECT_EQ(device->events[0].clip, "beep");
+        }
+        engine.RunFixedFrames(3);
+        EXPECT_EQ(opened, 1) << (soundFirst ? "sound first" : "frames only");
+        EXPECT_EQ(&audio.backend(), device);
+    }
+
+    Engine engine;
+    auto& audio = engine.Add(std::make_unique<AudioSystem>());
+    AudioBackend& silent = audio.backend();
+    int tries = 0;
+    audio.SetBackendLater([&]() -> std::unique_ptr<AudioBackend> {
+        ++tries;
+        return nullptr;
+    });
+    engine.RunFixedFrames(3);
+    EXPECT_EQ(&audio.backend(), &silent) << "no device: the silent backend stays";
+    EXPECT_EQ(tries, 1);
+}
+
 TEST(AnimatorTest, ParametersAndLegacyClips) {
     Engine engine;
     engine.RegisterScene("S", [](Scene& s) {

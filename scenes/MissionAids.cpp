@@ -472,9 +472,10 @@ InstructionController& AddTutorial(engine::Scene& scene, GameObject& player, con
     };
     constexpr float kPicture = 48.0f;
     for (const auto& step : steps) {
-        auto& panel = Widget(scene, canvas, step.name, {0, 196, 760, 84}, {0, 0, 0, 0.6f}, Anchor::Top);
+        // Between the health display and the radar view, above the briefing panel that opens the mission.
+        auto& panel = Widget(scene, canvas, step.name, {340, 92, 410, 84}, {0, 0, 0, 0.6f}, Anchor::TopLeft);
         panel.GetComponent<engine::Image>()->raycastTarget = false;
-        Label(scene, panel, "Text", {0, 0, 0, 0}, step.text, 28.0f, Anchor::Stretch);
+        Label(scene, panel, "Text", {8, 0, 394, 84}, step.text, 22.0f, Anchor::TopLeft).wrap = true;
         if (step.control) {
             // A control named otherwise (the mission's fire button) gets the step key on top of it.
             if (!KeyElement(*step.control, step.key)) {
@@ -500,8 +501,8 @@ InstructionController& AddTutorial(engine::Scene& scene, GameObject& player, con
     Label(scene, skip, "Text", {0, 0, 0, 0}, "SKIP", 28.0f, Anchor::Stretch);
     skip.AddComponent<engine::Button>().AddListener(procced);
     skip.SetActive(false);
-    auto& finish = Widget(scene, *tutorial.thanksObj, "Procced", {0, 100, 260, 64}, {0.2f, 0.62f, 0.28f, 1},
-                          Anchor::Top);
+    auto& finish =
+        Widget(scene, *tutorial.thanksObj, "Procced", {0, 84, 260, 64}, {0.2f, 0.62f, 0.28f, 1}, Anchor::Top);
     Label(scene, finish, "Text", {0, 0, 0, 0}, "START MISSION", 26.0f, Anchor::Stretch);
     finish.AddComponent<engine::Button>().AddListener(procced);
 

@@ -202,6 +202,30 @@ std::vector<Font::Line> Font::Layout(std::string_view utf8, int pixelSize) {
     return lines;
 }
 
+std::string Font::Wrap(std::string_view utf8, int pixelSize, float maxWidth) {
+    std::string out;
+    for (size_t start = 0; start <= utf8.size();) {
+        const size_t end = std::min(utf8.find('\n', start), utf8.size());
+        std::string line;
+        for (size_t word = start; word < end;) {
+            const size_t space = std::min(utf8.find(' ', word), end);
+            const std::string_view next = utf8.substr(word, space - word);
+            std::string candidate = line.empty() ? std::string(next) : line + ' ' + std::string(next);
+            if (!line.empty() && MeasureWidth(candidate, pixelSize) > maxWidth) {
+                out += line + '\n';
+                line = std::string(next);
+            } else {
+                line = std::move(candidate);
+            }
+            word = space + 1;
+        }
+        out += line;
+        if (end < utf8.size()) out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
 float Font::MeasureWidth(std::string_view utf8, int pixelSize) {
     float widest = 0.0f;
     for (const Line& line : Layout(utf8, pixelSize)) widest = std::max(widest, line.width);

@@ -40,6 +40,9 @@ public:
     // Lays out UTF-8 text, one entry per line ('\n' breaks lines).
     std::vector<Line> Layout(std::string_view utf8, int pixelSize);
     float MeasureWidth(std::string_view utf8, int pixelSize);
+    // The text with line breaks put between words so that no line is wider than `maxWidth` pixels where
+    // it can help it (a single word wider than that keeps a line of its own).
+    std::string Wrap(std::string_view utf8, int pixelSize, float maxWidth);
 
 private:
     struct Baked;

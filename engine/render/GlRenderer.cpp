@@ -636,12 +636,13 @@ void GlRenderer::Impl::UiTextVertices(const UiText& text, const ReferenceCanvas&
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * canvas.scale)));
     const TextureRef& atlas = f->Atlas(pixelSize);
     const std::uint64_t revision = atlas->revision;
-    const std::vector<Font::Line> lines = f->Layout(text.text, pixelSize);
+    const glm::vec2 box = glm::vec2(text.rect.z, text.rect.w) * canvas.scale;
+    const std::vector<Font::Line> lines =
+        f->Layout(text.wrap ? f->Wrap(text.text, pixelSize, box.x) : text.text, pixelSize);
     // Glyphs queued from this atlas were placed for it as it is on the GPU: they are drawn first.
     if (atlas->revision != revision) UiFlush();
     UiUseTexture(TextureFor(atlas));
     const glm::vec2 origin = canvas.ToWindow({text.rect.x, text.rect.y});
-    const glm::vec2 box = glm::vec2(text.rect.z, text.rect.w) * canvas.scale;
     const float lineHeight = f->LineHeight(pixelSize);
     const int align = static_cast<int>(text.align);
     const float column = static_cast<float>(align % 3) * 0.5f, row = static_cast<float>(align / 3) * 0.5f;

@@ -47,6 +47,7 @@ struct UiText {
     Align align = Align::UpperLeft;
     bool bold = false;
     Font* font = nullptr;  // the renderer's default (or bold) font when none
+    bool wrap = false;     // break lines between words to fit the rectangle's width
 };
 
 class UiBatch {

@@ -102,6 +102,7 @@ void DrawWidgets(Engine&, UiBatch& batch) {
                 t.fontSize = text->fontSize;
                 t.color = color;
                 t.bold = text->bold;
+                t.wrap = text->wrap;
                 t.align = text->align == Text::Align::Left    ? UiText::Align::MiddleLeft
                           : text->align == Text::Align::Right ? UiText::Align::MiddleRight
                                                               : UiText::Align::MiddleCenter;

@@ -79,6 +79,7 @@ public:
     float fontSize = 28.0f;
     Align align = Align::Center;
     bool bold = false;
+    bool wrap = false;  // break lines between words to fit the rectangle's width
 
 private:
     std::string text_;

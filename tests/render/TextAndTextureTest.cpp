@@ -54,6 +54,27 @@ std::vector<std::uint8_t> GlyphPixels(const Texture& atlas, const Font::Glyph& g
     return pixels;
 }
 
+TEST(FontLayout, WrapBreaksBetweenWordsToFitAWidth) {
+    Log log;
+    auto font = Font::Load(AssetPath("fonts/DejaVuSans.ttf"), log);
+    ASSERT_TRUE(font);
+    const std::string text = "Touch the pick button to pick up what lies at your feet.";
+    const float width = font->MeasureWidth("Touch the pick button", 22) + 1.0f;
+    const std::string wrapped = font->Wrap(text, 22, width);
+    const auto lines = font->Layout(wrapped, 22);
+    EXPECT_GT(lines.size(), 2u);
+    for (const auto& line : lines) EXPECT_LE(line.width, width);
+    std::string rejoined = wrapped;
+    std::replace(rejoined.begin(), rejoined.end(), '\n', ' ');
+    EXPECT_EQ(rejoined, text) << "only spaces become line breaks";
+
+    EXPECT_EQ(font->Wrap("short", 22, 1000.0f), "short");
+    EXPECT_EQ(font->Wrap("a\nb c", 22, 1000.0f), "a\nb c") << "its own breaks stay";
+    EXPECT_EQ(font->Wrap("unbreakable words", 22, 1.0f), "unbreakable\nwords")
+        << "a word too wide stays whole";
+    EXPECT_EQ(font->Wrap("", 22, 10.0f), "");
+}
+
 TEST(FontLayout, GlyphsAreRasterisedWhenFirstUsedAndKeepTheirPixelsAsTheAtlasGrows) {
     Log log;
     auto font = Font::Load(AssetPath("fonts/DejaVuSans.ttf"), log);

@@ -95,6 +95,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool pendingDestroy_ = false;
+    const void* exactType_ = nullptr;  // the type tag of the class AddComponent made
     std::list<Sequence> sequences_;
     std::list<Sequence> stopped_;  // stopped while one of them was running; freed once it suspends
     int resuming_ = 0;             // depth of sequence steps in progress on this component

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -28,8 +27,14 @@ inline constexpr int Enemy = 12;
 // Layer index of a name, or -1 when there is no such layer.
 int NameToLayer(std::string_view name);
 std::string_view LayerToName(int layer);
-inline constexpr unsigned Mask(int layer) { return 1u << layer; }
+inline constexpr unsigned Mask(int layer) {
+    return 1u << layer;
+}
 }  // namespace layers
+
+// One object per component class, whose address names the class.
+template <typename T>
+inline constexpr char kComponentTypeTag = 0;
 
 class GameObject {
 public:
@@ -71,6 +76,7 @@ public:
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->exactType_ = &kComponentTypeTag<T>;
         T& ref = *component;
         Attach(std::move(component));
         return ref;
@@ -111,12 +117,13 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // The component as a T, or null. A final T has no subclasses, so an exact type match decides
-    // without walking the class hierarchy; scenes scanned for a type every frame pay that per object.
+    // The component as a T, or null. A final T has no subclasses, so the tag of the class that made
+    // the component decides, with neither a walk of the class hierarchy nor a comparison of type names:
+    // scenes scanned for a type every frame pay that per object.
     template <typename T>
     static T* ComponentAs(Component* c) {
         if constexpr (std::is_final_v<T>)
-            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+            return c->exactType_ == &kComponentTypeTag<T> ? static_cast<T*>(c) : nullptr;
         else
             return dynamic_cast<T*>(c);
     }

@@ -48,7 +48,9 @@ public:
         std::vector<T*> out;
         for (auto& o : objects_)
             if (o->activeInHierarchy() && !o->destroyed())
-                for (auto* t : o->GetComponents<T>()) out.push_back(t);
+                for (auto& c : o->components())
+                    if (auto* t = GameObject::ComponentAs<T>(c.get()); t && !c->pendingDestroy_)
+                        out.push_back(t);
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }

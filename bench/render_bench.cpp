@@ -99,7 +99,10 @@ void StartupToFirstFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(SceneFrames, LitBoxScene, "box")->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK_CAPTURE(SceneFrames, LitBoxScene, "box")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(SceneFrames, Heavy50kTriangles200Widgets, "heavy")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

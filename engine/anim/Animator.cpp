@@ -25,7 +25,9 @@ float Animator::GetFloat(std::string_view name) const {
     return 0.0f;
 }
 
-void Animator::OnUpdate() { stateTime_ += Engine::Current().time.deltaTime * speed; }
+void Animator::OnUpdate() {
+    stateTime_ += Engine::Current().time.deltaTime * speed;
+}
 
 bool Animation::Play(std::string_view name) {
     if (!HasClip(name)) return false;

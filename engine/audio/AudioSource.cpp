@@ -1,6 +1,5 @@
 #include "engine/audio/AudioSource.h"
 
-
 #include "engine/audio/AudioSystem.h"
 
 namespace engine {

@@ -119,7 +119,11 @@ private:
 };
 
 // Short forms for scripts.
-inline void Log(std::string line) { Engine::Current().log.Write(std::move(line)); }
-inline Time& GetTime() { return Engine::Current().time; }
+inline void Log(std::string line) {
+    Engine::Current().log.Write(std::move(line));
+}
+inline Time& GetTime() {
+    return Engine::Current().time;
+}
 
 }  // namespace engine

@@ -10,14 +10,14 @@ namespace engine {
 namespace layers {
 namespace {
 constexpr std::array<std::pair<std::string_view, int>, 9> kNames{{{"Default", Default},
-                                                                   {"Ignore Raycast", IgnoreRaycast},
-                                                                   {"UI", UI},
-                                                                   {"Radar", Radar},
-                                                                   {"Invisible", Invisible},
-                                                                   {"Dead", Dead},
-                                                                   {"Player", Player},
-                                                                   {"Enemy", Enemy},
-                                                                   {"TransparentFX", 1}}};
+                                                                  {"Ignore Raycast", IgnoreRaycast},
+                                                                  {"UI", UI},
+                                                                  {"Radar", Radar},
+                                                                  {"Invisible", Invisible},
+                                                                  {"Dead", Dead},
+                                                                  {"Player", Player},
+                                                                  {"Enemy", Enemy},
+                                                                  {"TransparentFX", 1}}};
 }
 int NameToLayer(std::string_view name) {
     for (auto& [n, l] : kNames)
@@ -31,9 +31,12 @@ std::string_view LayerToName(int layer) {
 }
 }  // namespace layers
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
-GameObject::~GameObject() { token_->alive = false; }
+GameObject::~GameObject() {
+    token_->alive = false;
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;

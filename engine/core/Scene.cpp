@@ -213,7 +213,8 @@ void Scene::FlushDestroyed() {
             }
         for (auto* c : doomedComponents) {
             auto& list = c->owner_->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                       list.end());
         }
         for (auto* o : doomed) {
             if (o->parent_ && !o->parent_->pendingDestroy_) {
@@ -221,8 +222,9 @@ void Scene::FlushDestroyed() {
                 siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
             }
         }
-        objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->pendingDestroy_; }),
-                       objects_.end());
+        objects_.erase(
+            std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->pendingDestroy_; }),
+            objects_.end());
     }
 }
 

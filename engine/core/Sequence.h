@@ -71,7 +71,11 @@ struct WaitNextFrame {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds Wait(double seconds) { return WaitSeconds{seconds}; }
-inline WaitNextFrame NextFrame() { return {}; }
+inline WaitSeconds Wait(double seconds) {
+    return WaitSeconds{seconds};
+}
+inline WaitNextFrame NextFrame() {
+    return {};
+}
 
 }  // namespace engine

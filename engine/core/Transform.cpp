@@ -53,7 +53,8 @@ void Transform::LookAt(const glm::vec3& target) {
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
-    localRotation = glm::normalize(localRotation * EulerDegrees(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z));
+    localRotation =
+        glm::normalize(localRotation * EulerDegrees(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z));
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -75,7 +76,8 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 
 glm::quat EulerDegrees(float x, float y, float z) {
     // Heading about y, then pitch about x, then roll about z, as a first-person view expects.
-    return glm::angleAxis(glm::radians(y), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0)) *
+    return glm::angleAxis(glm::radians(y), glm::vec3(0, 1, 0)) *
+           glm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0)) *
            glm::angleAxis(glm::radians(z), glm::vec3(0, 0, 1));
 }
 

@@ -23,10 +23,10 @@ void MarkHeld(std::array<bool, N>& hidden, const std::array<bool, N>& held, cons
     for (size_t i = 0; i < N; ++i) hidden[i] = hidden[i] || held[i] || down[i];
 }
 
-constexpr std::string_view kSpecialNames[] = {"Space", "Escape", "Enter", "Tab",       "Left",      "Right",
-                                              "Up",    "Down",   "Shift", "Ctrl",      "Backquote", "Backspace",
-                                              "Delete", "Home",  "End",   "F1"};
-}
+constexpr std::string_view kSpecialNames[] = {"Space",  "Escape", "Enter", "Tab",  "Left",      "Right",
+                                              "Up",     "Down",   "Shift", "Ctrl", "Backquote", "Backspace",
+                                              "Delete", "Home",   "End",   "F1"};
+}  // namespace
 
 Key KeyFromName(std::string_view name) {
     if (name.size() == 1) {
@@ -35,7 +35,8 @@ Key KeyFromName(std::string_view name) {
         if (c >= '0' && c <= '9') return static_cast<Key>(static_cast<int>(Key::Num0) + (c - '0'));
     }
     for (size_t i = 0; i < std::size(kSpecialNames); ++i)
-        if (kSpecialNames[i] == name) return static_cast<Key>(static_cast<int>(Key::Space) + static_cast<int>(i));
+        if (kSpecialNames[i] == name)
+            return static_cast<Key>(static_cast<int>(Key::Space) + static_cast<int>(i));
     return Key::Unknown;
 }
 
@@ -43,7 +44,8 @@ std::string_view KeyName(Key key) {
     static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     static constexpr std::string_view kDigits = "0123456789";
     const int k = static_cast<int>(key);
-    if (key >= Key::A && key <= Key::Z) return kLetters.substr(static_cast<size_t>(k - static_cast<int>(Key::A)), 1);
+    if (key >= Key::A && key <= Key::Z)
+        return kLetters.substr(static_cast<size_t>(k - static_cast<int>(Key::A)), 1);
     if (key >= Key::Num0 && key <= Key::Num9)
         return kDigits.substr(static_cast<size_t>(k - static_cast<int>(Key::Num0)), 1);
     if (key >= Key::Space && key < Key::Count) return kSpecialNames[k - static_cast<int>(Key::Space)];
@@ -140,7 +142,8 @@ void Input::Apply(const Event& e) {
                 it->deltaPosition = e.a - it->position;
                 it->position = e.a;
                 // A touch that began in this frame keeps its began phase until the frame after.
-                if (it->phase != TouchPhase::Began || e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)
+                if (it->phase != TouchPhase::Began || e.phase == TouchPhase::Ended ||
+                    e.phase == TouchPhase::Canceled)
                     it->phase = e.phase;
             }
             break;
@@ -235,6 +238,8 @@ void Input::Publish() {
     });
 }
 
-Input& GetInput() { return Engine::Current().Get<Input>(); }
+Input& GetInput() {
+    return Engine::Current().Get<Input>();
+}
 
 }  // namespace engine

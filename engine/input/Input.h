@@ -12,6 +12,7 @@
 
 namespace engine {
 
+// clang-format off
 enum class Key : std::uint8_t {
     Unknown,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -20,6 +21,7 @@ enum class Key : std::uint8_t {
     LeftShift, LeftCtrl, Backquote, Backspace, Delete, Home, End, F1,
     Count
 };
+// clang-format on
 
 // Key of a name as the console writes it ("A".."Z", "0".."9", "Space", "Escape", ...); Unknown otherwise.
 Key KeyFromName(std::string_view name);
@@ -37,10 +39,12 @@ struct Touch {
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle, Count };
 enum class GamepadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+// clang-format off
 enum class GamepadButton : std::uint8_t {
     A, B, X, Y, LeftShoulder, RightShoulder, Back, Start, LeftStick, RightStick, DpadUp, DpadDown, DpadLeft,
     DpadRight, Count
 };
+// clang-format on
 
 // What one frame's input reads as: keys, touches, mouse, typed text and gamepad.
 class InputState {

@@ -18,7 +18,9 @@ void GuiDrawList::RotateAroundPivot(float degrees, glm::vec2 pivot) {
     matrix_ = back * rotate * toOrigin * matrix_;
 }
 
-GuiDrawList& GetGui() { return Engine::Current().Get<GuiDrawList>(); }
+GuiDrawList& GetGui() {
+    return Engine::Current().Get<GuiDrawList>();
+}
 
 const Screen& GetScreen() {
     static const Screen fallback{};

@@ -17,10 +17,17 @@ Rect RectTransform::WorldRect() const {
         }
     Rect r = rect;
     switch (anchor) {
-        case Anchor::TopLeft: break;
-        case Anchor::Top: r.x += (parent.width - r.width) * 0.5f; break;
-        case Anchor::TopRight: r.x = parent.width - r.width - r.x; break;
-        case Anchor::Left: r.y += (parent.height - r.height) * 0.5f; break;
+        case Anchor::TopLeft:
+            break;
+        case Anchor::Top:
+            r.x += (parent.width - r.width) * 0.5f;
+            break;
+        case Anchor::TopRight:
+            r.x = parent.width - r.width - r.x;
+            break;
+        case Anchor::Left:
+            r.y += (parent.height - r.height) * 0.5f;
+            break;
         case Anchor::Center:
             r.x += (parent.width - r.width) * 0.5f;
             r.y += (parent.height - r.height) * 0.5f;
@@ -29,7 +36,9 @@ Rect RectTransform::WorldRect() const {
             r.x = parent.width - r.width - r.x;
             r.y += (parent.height - r.height) * 0.5f;
             break;
-        case Anchor::BottomLeft: r.y = parent.height - r.height - r.y; break;
+        case Anchor::BottomLeft:
+            r.y = parent.height - r.height - r.y;
+            break;
         case Anchor::Bottom:
             r.x += (parent.width - r.width) * 0.5f;
             r.y = parent.height - r.height - r.y;

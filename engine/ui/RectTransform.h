@@ -18,12 +18,23 @@ struct Rect {
 // Anchoring to the parent's right or bottom edge lets layouts keep their corners on any canvas.
 class RectTransform final : public Component {
 public:
-    enum class Anchor { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight, Stretch };
+    enum class Anchor {
+        TopLeft,
+        Top,
+        TopRight,
+        Left,
+        Center,
+        Right,
+        BottomLeft,
+        Bottom,
+        BottomRight,
+        Stretch
+    };
 
     RectTransform() = default;
     RectTransform(Rect r, Anchor a = Anchor::TopLeft) : rect(r), anchor(a) {}
 
-    Rect rect;                       // offset and size; with Stretch, x/y/width/height are insets
+    Rect rect;  // offset and size; with Stretch, x/y/width/height are insets
     Anchor anchor = Anchor::TopLeft;
 
     // The rectangle in canvas coordinates.

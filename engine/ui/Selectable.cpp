@@ -51,7 +51,9 @@ void Scrollbar::PointerDown(glm::vec2 p) {
     SetFromPoint(p);
 }
 
-void Scrollbar::PointerDrag(glm::vec2 p) { SetFromPoint(p); }
+void Scrollbar::PointerDrag(glm::vec2 p) {
+    SetFromPoint(p);
+}
 
 void Scrollbar::SetFromPoint(glm::vec2 p) {
     if (!interactable()) return;
@@ -59,9 +61,15 @@ void Scrollbar::SetFromPoint(glm::vec2 p) {
     if (!rt) return;
     const Rect r = rt->WorldRect();
     switch (direction) {
-        case Direction::BottomToTop: SetValue(r.height > 0 ? 1.0f - (p.y - r.y) / r.height : 0.0f); break;
-        case Direction::TopToBottom: SetValue(r.height > 0 ? (p.y - r.y) / r.height : 0.0f); break;
-        case Direction::LeftToRight: SetValue(r.width > 0 ? (p.x - r.x) / r.width : 0.0f); break;
+        case Direction::BottomToTop:
+            SetValue(r.height > 0 ? 1.0f - (p.y - r.y) / r.height : 0.0f);
+            break;
+        case Direction::TopToBottom:
+            SetValue(r.height > 0 ? (p.y - r.y) / r.height : 0.0f);
+            break;
+        case Direction::LeftToRight:
+            SetValue(r.width > 0 ? (p.x - r.x) / r.width : 0.0f);
+            break;
     }
 }
 

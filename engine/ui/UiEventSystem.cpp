@@ -46,7 +46,8 @@ void UiEventSystem::BeginFrame(Engine& engine) {
                 control->PointerUp(t.position, over);
                 break;
             }
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Stationary:
+                break;
         }
     }
 }

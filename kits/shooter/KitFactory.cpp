@@ -75,8 +75,9 @@ PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float y
         weapon.hitMask = PlayerShotMask();
         const float length = stats.kind == WeaponKind::Melee    ? 0.3f
                              : stats.kind == WeaponKind::Thrown ? 0.1f
-                                                               : 0.25f + stats.range / 400.0f;
-        AddBoxVisual(holder, {0.0f, 0.0f, length * 0.3f}, {0.035f, 0.05f, length * 0.6f}, {0.12f, 0.12f, 0.13f});
+                                                                : 0.25f + stats.range / 400.0f;
+        AddBoxVisual(holder, {0.0f, 0.0f, length * 0.3f}, {0.035f, 0.05f, length * 0.6f},
+                     {0.12f, 0.12f, 0.13f});
         weapon.model = &holder;
         inventory.slots.push_back({&weapon, slot == 0});
     }

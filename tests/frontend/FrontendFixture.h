@@ -13,8 +13,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/ads/AdManager.h"
-#include "kits/adnet/AdNetwork.h"
 #include "game/frontend/FrontendState.h"
+#include "kits/adnet/AdNetwork.h"
 #include "scenes/SceneRegistry.h"
 
 // The game's real scenes on a fresh in-memory store; taps go through the raycaster like a finger's.

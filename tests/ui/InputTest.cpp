@@ -49,7 +49,8 @@ TEST(InputState, HeldTouchIsStationaryUntilMoved) {
 }
 
 TEST(InputState, KeyNamesRoundTrip) {
-    for (const char* name : {"A", "Z", "0", "9", "Space", "Escape", "Enter", "Tab", "Left", "Right", "Up", "Down"}) {
+    for (const char* name :
+         {"A", "Z", "0", "9", "Space", "Escape", "Enter", "Tab", "Left", "Right", "Up", "Down"}) {
         const Key k = KeyFromName(name);
         ASSERT_NE(k, Key::Unknown) << name;
         EXPECT_EQ(KeyName(k), name);

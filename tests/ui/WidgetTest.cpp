@@ -97,7 +97,9 @@ TEST_F(UiFixture, ToggleSetFromCodeRaisesHandlerOnChange) {
 
 TEST_F(UiFixture, FillClampsAndCrossFadeRunsInGameTime) {
     auto& img = *Widget("bar", {0, 0, 10, 10}).GetComponent<Image>();
-    struct Case { float in, out; };
+    struct Case {
+        float in, out;
+    };
     for (auto [in, out] : {Case{0.5f, 0.5f}, {50.5f, 1.0f}, {-3.0f, 0.0f}, {NAN, 0.0f}}) {
         img.SetFillAmount(in);
         EXPECT_FLOAT_EQ(img.fillAmount(), out) << in;

@@ -16,6 +16,10 @@ namespace engine {
 
 namespace {
 constexpr int kChannels = 32;
+// The mix runs in exactly this format: SDL converts to whatever the device plays.
+constexpr int kFrequency = 44100;
+constexpr Uint16 kFormat = AUDIO_S16SYS;
+constexpr int kOutputChannels = 2;
 
 struct ChunkDeleter {
     void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
@@ -25,9 +29,6 @@ using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
 struct MixerAudioBackend::Impl {
     class Log* log = nullptr;
-    int frequency = 44100;
-    Uint16 format = AUDIO_S16SYS;
-    int channels = 2;
     std::map<std::string, ChunkPtr> files;
     // Clips made in code, by address and name (a new clip at a reused address has its own name or size).
     std::map<std::tuple<const AudioClip*, std::string, size_t>, ChunkPtr> generated;
@@ -51,8 +52,8 @@ struct MixerAudioBackend::Impl {
         const auto key = std::make_tuple(&clip, clip.name, clip.samples.size());
         if (auto it = generated.find(key); it != generated.end()) return it->second.get();
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, format, static_cast<Uint8>(channels),
-                              frequency) < 0)
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, kFormat, kOutputChannels, kFrequency) <
+            0)
             return nullptr;
         const int bytes = static_cast<int>(clip.samples.size() * sizeof(std::int16_t));
         cvt.len = bytes;
@@ -89,7 +90,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create(class Log& log) {
         log.Write(std::string("No audio device, sound is off: ") + SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudioDevice(kFrequency, kFormat, kOutputChannels, 1024, nullptr, 0) != 0) {
         log.Write(std::string("No audio device, sound is off: ") + SDL_GetError());
         // The driver is left up: shutting SDL's ALSA driver down waits out its device watcher's
         // 100 ms sleep, a tenth of a second added to every start on a machine with no sound card.
@@ -97,7 +98,6 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create(class Log& log) {
     }
     auto impl = std::make_unique<Impl>();
     impl->log = &log;
-    Mix_QuerySpec(&impl->frequency, &impl->format, &impl->channels);
     Mix_AllocateChannels(kChannels);
     return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(std::move(impl)));
 }

@@ -16,11 +16,6 @@ namespace kit {
 
 namespace {
 
-KitWeaponInventory* PlayerInventory(const engine::Engine& engine) {
-    auto* player = engine.Find("FPS Player");
-    return player ? player->GetComponentInChildren<KitWeaponInventory>() : nullptr;
-}
-
 // The living enemy nearest the eye, preferring one whose body a shot from the eye would hit first;
 // the middle of its body is the point returned.
 std::optional<glm::vec3> NearestEnemyBody(engine::Engine& engine, const glm::vec3& eye,
@@ -75,11 +70,11 @@ void Install(engine::Engine& engine) {
         return alive;
     });
     console->RegisterValue("player.weapon", [&engine]() -> engine::ConsoleValue {
-        auto* inventory = PlayerInventory(engine);
+        auto* inventory = KitWeaponInventory::OfPlayer(engine);
         return static_cast<double>(inventory ? inventory->currentWeapon : -1);
     });
     console->RegisterValue("player.ammo", [&engine]() -> engine::ConsoleValue {
-        auto* inventory = PlayerInventory(engine);
+        auto* inventory = KitWeaponInventory::OfPlayer(engine);
         auto* weapon = inventory ? inventory->current() : nullptr;
         return static_cast<double>(weapon ? weapon->shownRounds() : 0);
     });

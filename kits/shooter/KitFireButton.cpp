@@ -10,8 +10,7 @@ namespace kit {
 namespace {
 
 KitWeapon* PlayerWeapon() {
-    auto* player = engine::Engine::Current().Find("FPS Player");
-    auto* inventory = player ? player->GetComponentInChildren<KitWeaponInventory>() : nullptr;
+    auto* inventory = KitWeaponInventory::OfPlayer(engine::Engine::Current());
     return inventory ? inventory->current() : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "kits/shooter/KitWeaponInventory.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "kits/shooter/KitAmmoDisplay.h"
 #include "kits/shooter/KitAmmoPickup.h"
@@ -72,6 +73,11 @@ void KitWeaponInventory::OnStart() {
         if (slot.weapon) slot.weapon->SetInHand(false);
     if (auto& rule = Rules().loadout) rule(*this);
     if (!Select(firstWeapon)) Select(0);
+}
+
+KitWeaponInventory* KitWeaponInventory::OfPlayer(const engine::Engine& engine) {
+    auto* player = engine.Find("FPS Player");
+    return player ? player->GetComponentInChildren<KitWeaponInventory>() : nullptr;
 }
 
 void KitWeaponInventory::OnUpdate() {

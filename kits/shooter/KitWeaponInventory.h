@@ -3,6 +3,10 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace kit {
 
 class KitWeapon;
@@ -19,6 +23,9 @@ public:
         bool carried = false;
     };
     static constexpr int kGrenadeSlot = 10;
+
+    // The inventory of the active scene's "FPS Player", or null when there is none.
+    static KitWeaponInventory* OfPlayer(const engine::Engine& engine);
 
     std::vector<Slot> slots;
     int firstWeapon = 0;     // the slot taken in hand at start, when carried

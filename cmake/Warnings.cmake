@@ -18,11 +18,19 @@ function(huntdown_library name)
     target_link_libraries(${name} PUBLIC huntdown_options ${ARG_DEPS})
 endfunction()
 
-# huntdown_test(name SOURCES... DEPS...): a GoogleTest executable registered with CTest.
+# huntdown_test(name SOURCES... DEPS... [ONE_PROCESS test-name]): a GoogleTest executable registered with
+# CTest, each test on its own; ONE_PROCESS registers the whole executable as one test instead, for suites
+# whose set-up is costly and shared by all their tests.
 function(huntdown_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "ONE_PROCESS" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE huntdown_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
+    set(environment "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
+    if(ARG_ONE_PROCESS)
+        add_test(NAME ${ARG_ONE_PROCESS} COMMAND ${name})
+        set_tests_properties(${ARG_ONE_PROCESS} PROPERTIES ENVIRONMENT "${environment}"
+                                                           SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    else()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${environment}")
+    endif()
 endfunction()

@@ -23,8 +23,7 @@ bool Orange(const unsigned char* p) {
 }
 
 TEST(AdOverlayWindow, CardDimsTheGameAndShowsItsTextsAndADisabledClose) {
-    if (RunProgram({"xvfb-run", "-a", "true"}) != 0)
-        GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
+    if (!testsupport::XServerAvailable()) GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
     const std::string shot =
         (std::filesystem::temp_directory_path() / ("huntdown-adshot-" + std::to_string(getpid()) + ".png"))
             .string();

@@ -95,16 +95,14 @@ void ExpectTheLitBoxScene(const Png& png) {
 }
 
 TEST(WindowedRun, ScreenshotShowsTheLitBoxTheTextTheFilledImagesAndTheRadarView) {
-    if (RunProgram({"xvfb-run", "-a", "true"}) != 0)
-        GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
+    if (!testsupport::XServerAvailable()) GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
     ExpectTheLitBoxScene(ShootLitBoxScene());
 }
 
 // The first run compiles the shaders and keeps them, the next loads them; a cache the driver refuses
 // is compiled again and replaced.
 TEST(WindowedRun, ShadersFromTheProgramCacheDrawTheSamePicture) {
-    if (RunProgram({"xvfb-run", "-a", "true"}) != 0)
-        GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
+    if (!testsupport::XServerAvailable()) GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
     const std::string cache = TempPath("shaders.cache");
     std::filesystem::remove(cache);
     ExpectTheLitBoxScene(ShootLitBoxScene({"--program-cache", cache}));

@@ -37,6 +37,18 @@ Collider* ColliderOf(const btCollisionObject* object) {
     return object ? static_cast<Collider*>(object->getUserPointer()) : nullptr;
 }
 
+// A hit of a ray or sweep `length` long, at `fraction` of the way along it.
+RaycastHit HitOf(const btVector3& point, const btVector3& normal, float fraction, float length,
+                 const btCollisionObject* object) {
+    RaycastHit hit;
+    hit.point = ToGlm(point);
+    hit.normal = glm::normalize(ToGlm(normal));
+    hit.distance = fraction * length;
+    hit.collider = ColliderOf(object);
+    hit.object = &hit.collider->gameObject();
+    return hit;
+}
+
 bool InMask(const GameObject& object, unsigned mask) {
     const int layer = object.layer();
     return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
@@ -390,13 +402,8 @@ std::optional<RaycastHit> PhysicsWorld::Linecast(const glm::vec3& start, const g
     ClosestRay ray(ToBt(start), ToBt(end), {layerMask, hitTriggers, false, nullptr, ignore});
     impl_->world.rayTest(ToBt(start), ToBt(end), ray);
     if (!ray.hasHit()) return std::nullopt;
-    RaycastHit hit;
-    hit.point = ToGlm(ray.m_hitPointWorld);
-    hit.normal = glm::normalize(ToGlm(ray.m_hitNormalWorld));
-    hit.distance = ray.m_closestHitFraction * length;
-    hit.collider = ColliderOf(ray.m_collisionObject);
-    hit.object = &hit.collider->gameObject();
-    return hit;
+    return HitOf(ray.m_hitPointWorld, ray.m_hitNormalWorld, ray.m_closestHitFraction, length,
+                 ray.m_collisionObject);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
@@ -409,15 +416,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     const glm::vec3 end = origin + direction / len * reach;
     AllRays ray(ToBt(origin), ToBt(end), {layerMask, hitTriggers, false, nullptr, ignore});
     impl_->world.rayTest(ToBt(origin), ToBt(end), ray);
-    for (int i = 0; i < ray.m_collisionObjects.size(); ++i) {
-        RaycastHit hit;
-        hit.point = ToGlm(ray.m_hitPointWorld[i]);
-        hit.normal = glm::normalize(ToGlm(ray.m_hitNormalWorld[i]));
-        hit.distance = ray.m_hitFractions[i] * reach;
-        hit.collider = ColliderOf(ray.m_collisionObjects[i]);
-        hit.object = &hit.collider->gameObject();
-        hits.push_back(hit);
-    }
+    for (int i = 0; i < ray.m_collisionObjects.size(); ++i)
+        hits.push_back(HitOf(ray.m_hitPointWorld[i], ray.m_hitNormalWorld[i], ray.m_hitFractions[i], reach,
+                             ray.m_collisionObjects[i]));
     std::sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
     return hits;
 }
@@ -459,13 +460,8 @@ std::optional<RaycastHit> PhysicsWorld::ShapeCast(const Collider& collider, cons
     ClosestSweep sweep(ToBt(from), ToBt(to), {layerMask, false, true, collider.object_});
     impl_->world.convexSweepTest(shape, btTransform(rot, ToBt(from)), btTransform(rot, ToBt(to)), sweep);
     if (!sweep.hasHit()) return std::nullopt;
-    RaycastHit hit;
-    hit.point = ToGlm(sweep.m_hitPointWorld);
-    hit.normal = glm::normalize(ToGlm(sweep.m_hitNormalWorld));
-    hit.distance = sweep.m_closestHitFraction * length;
-    hit.collider = ColliderOf(sweep.m_hitCollisionObject);
-    hit.object = &hit.collider->gameObject();
-    return hit;
+    return HitOf(sweep.m_hitPointWorld, sweep.m_hitNormalWorld, sweep.m_closestHitFraction, length,
+                 sweep.m_hitCollisionObject);
 }
 
 glm::vec3 PhysicsWorld::ComputePenetration(const Collider& collider, const glm::vec3& at,

@@ -8,15 +8,17 @@
 
 #include <fstream>
 #include <functional>
-#include <random>
 #include <sstream>
 
 #include "engine/store/SettingsStore.h"
 #include "tests/quality/GameHarness.h"
+#include "tests/store/StoreTestDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using engine::testing::RandomBytes;
+using engine::testing::WriteBytes;
 using ::testing::HasSubstr;
 
 std::string Bytes(const fs::path& file) {
@@ -24,17 +26,6 @@ std::string Bytes(const fs::path& file) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string RandomBytes(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(random());
-    return bytes;
 }
 
 // The store a player has after the first menu, a few purchases and a mission, closed cleanly.

@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <functional>
-#include <random>
 
 #include "engine/store/SettingsStore.h"
 #include "tests/store/StoreTestDir.h"
 
 using namespace engine;
+using engine::testing::RandomBytes;
 using engine::testing::Snapshot;
 using engine::testing::StoreLog;
 using engine::testing::StoreTestDir;
@@ -19,13 +19,6 @@ using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string RandomBytes(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(random());
-    return bytes;
-}
 
 // A real store spanning many pages, closed cleanly, as its bytes.
 std::string ValidStoreBytes() {

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -48,6 +49,13 @@ std::map<std::string, std::string> Snapshot(const fs::path& path) {
         snapshot[fs::relative(entry.path(), path).string()] =
             entry.is_regular_file() ? bytes(entry.path()) : "/";
     return snapshot;
+}
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    return bytes;
 }
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {

@@ -31,6 +31,8 @@ private:
 // A file's bytes, or every file's bytes below a directory keyed by relative path.
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+// `size` bytes of seeded noise.
+std::string RandomBytes(std::size_t size, unsigned seed);
 
 // Reads one key through a separate SQLite connection: what a restarted game would find.
 std::optional<int> ReadCommitted(const std::filesystem::path& file, const std::string& key);

@@ -31,12 +31,12 @@ namespace {
 // Opens links in the system's browser and keeps the screen from sleeping.
 class PlatformDevice final : public engine::Device {
 public:
-    explicit PlatformDevice(class engine::Log& log) : log_(log) {}
+    explicit PlatformDevice(engine::Logbook& log) : log_(log) {}
     void OpenURL(const std::string& url) override { engine::OpenLink(url, log_); }
     void SetNeverSleep() override { engine::DisableScreenSaver(); }
 
 private:
-    class engine::Log& log_;
+    engine::Logbook& log_;
 };
 
 // The house ads advertise the game itself.

@@ -24,7 +24,7 @@ namespace {
 constexpr double kCommitTarget = 1.5;  // times the bare write + fsync
 
 void StoreRead(benchmark::State& state, const fs::path& dir) {
-    class engine::Log log;
+    engine::Logbook log;
     auto store = engine::SettingsStore::Open(dir / "read.db", log);
     std::vector<std::string> keys;
     for (int i = 0; i < 200; ++i) {
@@ -42,7 +42,7 @@ void StoreRead(benchmark::State& state, const fs::path& dir) {
 // The frame a purchase makes (coins, stock, level keys) in a store holding 200 other keys,
 // against one page written and synced in place.
 void StoreCommitBesideWriteAndFsync(benchmark::State& state, const fs::path& dir) {
-    class engine::Log log;
+    engine::Logbook log;
     auto store = engine::SettingsStore::Open(dir / engine::kStoreFileName, log);
     for (int i = 0; i < 200; ++i) store->SetInt("Only_de_dust_level_" + std::to_string(i), 1);
     store->Commit();

@@ -1,6 +1,6 @@
 # Applied to every target of the project through huntdown_target().
 add_library(huntdown_options INTERFACE)
-target_compile_options(huntdown_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(huntdown_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
 if(HUNTDOWN_WERROR)
     target_compile_options(huntdown_options INTERFACE -Werror)
 endif()

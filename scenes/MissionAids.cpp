@@ -51,7 +51,10 @@ std::shared_ptr<engine::Texture> Paint(std::string name, int w, int h,
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             // Centre-relative coordinates in -1..1, y up.
-            const glm::vec4 c = glm::clamp(at((x + 0.5f) / w * 2 - 1, 1 - (y + 0.5f) / h * 2), 0.0f, 1.0f);
+            const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+            const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+            const glm::vec4 c =
+                glm::clamp(at((fx + 0.5f) / fw * 2 - 1, 1 - (fy + 0.5f) / fh * 2), 0.0f, 1.0f);
             for (int k = 0; k < 4; ++k)
                 t->rgba[static_cast<size_t>((y * w + x) * 4 + k)] =
                     static_cast<std::uint8_t>(c[k] * 255 + 0.5f);
@@ -420,9 +423,10 @@ InstructionController& AddTutorial(engine::Scene& scene, GameObject& player, con
     const glm::vec3 ahead = engine::EulerDegrees(0, yawDegrees, 0) * glm::vec3(0, 0, 1);
     const glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), ahead);
     for (int i = -1; i <= 1; ++i) {
-        auto& target = Solid(scene, "Target" + std::to_string(i + 1),
-                             practiceSpot + ahead * 10.0f + side * (3.0f * i) + glm::vec3(0, 0.9f, 0),
-                             engine::Mesh::Box({1.2f, 1.8f, 0.1f}), {0.9f, 0.9f, 0.85f, 1}, &range);
+        auto& target = Solid(
+            scene, "Target" + std::to_string(i + 1),
+            practiceSpot + ahead * 10.0f + side * (3.0f * static_cast<float>(i)) + glm::vec3(0, 0.9f, 0),
+            engine::Mesh::Box({1.2f, 1.8f, 0.1f}), {0.9f, 0.9f, 0.85f, 1}, &range);
         target.transform().SetRotation(engine::EulerDegrees(0, yawDegrees, 0));
         target.AddComponent<engine::BoxCollider>().size = {1.2f, 1.8f, 0.1f};  // stops the practice shots
     }

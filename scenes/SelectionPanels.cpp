@@ -30,7 +30,7 @@ engine::GameObject& BuyPopUp(engine::GameObject& canvas, std::string name, std::
     Label(*modal.box, "Message", std::move(message), {0, 100, 580, 80}, Anchor::Top, 30);
     auto& popUp = modal.root->AddComponent<buyPopUP>();
     popUp.dogSelection = &mapScreen;
-    auto handler = [&popUp](std::string_view name) { popUp.BtnController(name); };
+    auto handler = [&popUp](std::string_view button) { popUp.BtnController(button); };
     if (canBuy) {
         PassName(MakeButton(*modal.box, "Yes", "YES", {-120, 36, 200, 72}, Anchor::Bottom, colors::Accent),
                  handler);

@@ -22,7 +22,8 @@ public:
     void Disc(float cx, float cy, float r, std::uint32_t rgba) {
         for (int j = 0; j < tex_->height; ++j)
             for (int i = 0; i < tex_->width; ++i)
-                if (std::hypot(i + 0.5f - cx, j + 0.5f - cy) <= r) Put(i, j, rgba);
+                if (std::hypot(static_cast<float>(i) + 0.5f - cx, static_cast<float>(j) + 0.5f - cy) <= r)
+                    Put(i, j, rgba);
     }
     engine::TextureRef Done() { return std::move(tex_); }
 

@@ -79,8 +79,10 @@ engine::Text& Caption(engine::Button& button) {
 }
 
 Rect CardRect(int column, int columns) {
-    const float row = columns * kCardWidth + (columns - 1) * kCardGap;
-    return {(1200 - row) * 0.5f + column * (kCardWidth + kCardGap), 10, kCardWidth, kCardHeight};
+    const auto count = static_cast<float>(columns);
+    const float row = count * kCardWidth + (count - 1) * kCardGap;
+    return {(1200 - row) * 0.5f + static_cast<float>(column) * (kCardWidth + kCardGap), 10, kCardWidth,
+            kCardHeight};
 }
 
 void WeaponCard(Builder& b, WeaponManager& m, GameObject& tab, int index, int column) {
@@ -151,7 +153,8 @@ void RewardList(Builder& b, GameObject& parent) {
         for (int i = 0; i < kLevels; ++i) {
             const int at = i - first;
             rows[static_cast<size_t>(i)]->SetActive(at >= 0 && at < kInView);
-            rows[static_cast<size_t>(i)]->GetComponent<engine::RectTransform>()->rect.y = kTop + at * kRow;
+            rows[static_cast<size_t>(i)]->GetComponent<engine::RectTransform>()->rect.y =
+                kTop + static_cast<float>(at) * kRow;
         }
     };
     layout(bar.value());
@@ -185,8 +188,8 @@ GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& w
     auto& content = b.Node("Content", store, {40, 160, 1200, 440});
     for (int i = 0; i < 4; ++i) {
         auto [name, caption] = tabs[i];
-        auto& tab =
-            b.Button(name, store, {40 + i * 305.0f, 92, 285, 54}, caption, Anchor::TopLeft, glm::vec4(1.0f));
+        auto& tab = b.Button(name, store, {40 + static_cast<float>(i) * 305.0f, 92, 285, 54}, caption,
+                             Anchor::TopLeft, glm::vec4(1.0f));
         tab.gameObject().GetComponent<engine::Image>()->sprite = m.buttonSelectionSprite[0];
         tab.AddListener([&m, name] { m.Btn_Controller(name); });
         m.buttonSelection.push_back(&tab);

@@ -7,7 +7,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logbook.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -44,7 +44,7 @@ public:
     static Engine& Current();
     static bool HasCurrent();
 
-    Log log;
+    Logbook log;
     Time time;
     Random random;
 

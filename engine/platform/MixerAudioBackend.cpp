@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logbook.h"
 
 namespace engine {
 
@@ -28,7 +28,7 @@ using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 }  // namespace
 
 struct MixerAudioBackend::Impl {
-    class Log* log = nullptr;
+    Logbook* log = nullptr;
     std::map<std::string, ChunkPtr> files;
     // Clips made in code, by address and name (a new clip at a reused address has its own name or size).
     std::map<std::tuple<const AudioClip*, std::string, size_t>, ChunkPtr> generated;
@@ -85,7 +85,7 @@ struct MixerAudioBackend::Impl {
 
 MixerAudioBackend::MixerAudioBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create(class Log& log) {
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create(Logbook& log) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.Write(std::string("No audio device, sound is off: ") + SDL_GetError());
         return nullptr;

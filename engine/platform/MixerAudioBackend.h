@@ -5,14 +5,14 @@
 
 namespace engine {
 
-class Log;
+class Logbook;
 
 // Sound through SDL2_mixer: every voice plays on its own mixer channel (music and effects alike),
 // clips from files or from samples in memory. Create returns nullptr, after one log line, when no
 // audio device opens; the caller keeps the silent backend then.
 class MixerAudioBackend final : public AudioBackend {
 public:
-    static std::unique_ptr<MixerAudioBackend> Create(class Log& log);
+    static std::unique_ptr<MixerAudioBackend> Create(Logbook& log);
     ~MixerAudioBackend() override;
 
     void Start(int voice, const AudioClip& clip, bool loop, float volume) override;

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logbook.h"
 
 extern char** environ;
 
@@ -27,7 +27,7 @@ bool IsOpenableLink(std::string_view url) {
     return true;
 }
 
-bool OpenLink(std::string_view url, class Log& log) {
+bool OpenLink(std::string_view url, Logbook& log) {
     if (!IsOpenableLink(url)) {
         log.Write("Not opening link (only http and https links open): " + std::string(url));
         return false;

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logbook.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ bool ParseSize(const std::string& text, int& out) {
 }
 }  // namespace
 
-WindowOptions ParseWindowOptions(const std::vector<std::string>& args, class Log& log) {
+WindowOptions ParseWindowOptions(const std::vector<std::string>& args, Logbook& log) {
     WindowOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--fullscreen") {

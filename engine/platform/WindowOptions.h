@@ -5,7 +5,7 @@
 
 namespace engine {
 
-class Log;
+class Logbook;
 
 struct WindowOptions {
     int width = 1280;
@@ -19,6 +19,6 @@ struct WindowOptions {
 
 // Reads --fullscreen, --width N and --height N; other arguments are left to their owners.
 // A bad size logs one line and keeps the default.
-WindowOptions ParseWindowOptions(const std::vector<std::string>& args, class Log& log);
+WindowOptions ParseWindowOptions(const std::vector<std::string>& args, Logbook& log);
 
 }  // namespace engine

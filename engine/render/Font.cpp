@@ -76,7 +76,7 @@ struct Font::Baked {
     }
 };
 
-std::unique_ptr<Font> Font::Load(const std::string& path, class Log& log) {
+std::unique_ptr<Font> Font::Load(const std::string& path, Logbook& log) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         log.Write("Cannot open font " + path);

@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logbook.h"
 #include "engine/core/Texture.h"
 
 namespace engine {
@@ -28,7 +28,7 @@ public:
     };
 
     // nullptr (and one log line) when the file is missing or not a font.
-    static std::unique_ptr<Font> Load(const std::string& path, class Log& log);
+    static std::unique_ptr<Font> Load(const std::string& path, Logbook& log);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

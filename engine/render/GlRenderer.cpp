@@ -93,7 +93,7 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
-GLuint Compile(GLenum type, const char* body, class Log& log) {
+GLuint Compile(GLenum type, const char* body, Logbook& log) {
     const GLuint shader = glCreateShader(type);
     const char* sources[] = {kGlslVersion, body};
     glShaderSource(shader, 2, sources, nullptr);
@@ -110,7 +110,7 @@ GLuint Compile(GLenum type, const char* body, class Log& log) {
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, class Log& log, bool retrievable) {
+GLuint Link(const char* vertex, const char* fragment, Logbook& log, bool retrievable) {
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
     if (!vs || !fs) {
@@ -204,7 +204,7 @@ struct UiVertex {
 
 struct GlRenderer::Impl {
     std::shared_ptr<void> context;  // first member: released after the GPU objects below
-    class Log* log = nullptr;
+    Logbook* log = nullptr;
     glm::ivec2 size{1280, 720};
     GLuint meshProgram = 0, uiProgram = 0;
     GLuint repeatSampler = 0, clampSampler = 0;
@@ -723,7 +723,7 @@ bool GlRenderer::Impl::BuildPrograms(const std::filesystem::path& cache) {
     return true;
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(class Log& log, const std::filesystem::path& programCache) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(Logbook& log, const std::filesystem::path& programCache) {
     auto impl = std::make_unique<Impl>();
     impl->log = &log;
     if (!impl->BuildPrograms(programCache)) return nullptr;

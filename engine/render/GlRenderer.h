@@ -32,7 +32,7 @@ public:
     // Needs a current OpenGL 3.3 context; nullptr (with a log line) when the shaders do not build.
     // With a program cache file the linked shaders are kept there for the next start (see
     // ProgramCache.h).
-    static std::unique_ptr<GlRenderer> Create(class Log& log, const std::filesystem::path& programCache = {});
+    static std::unique_ptr<GlRenderer> Create(Logbook& log, const std::filesystem::path& programCache = {});
     ~GlRenderer() override;
 
     // Keeps the OpenGL context alive until the renderer has freed its GPU objects.

@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logbook.h"
 
 namespace engine {
 
@@ -46,7 +46,7 @@ private:
 }  // namespace
 
 std::optional<std::vector<ProgramBinary>> ReadProgramCache(const std::filesystem::path& file,
-                                                           std::string_view key, class Log& log) {
+                                                           std::string_view key, Logbook& log) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         if (std::filesystem::exists(file, ec))
@@ -74,9 +74,9 @@ std::optional<std::vector<ProgramBinary>> ReadProgramCache(const std::filesystem
     }
     std::vector<ProgramBinary> programs(count);
     for (ProgramBinary& program : programs) {
-        std::uint32_t size = 0;
+        std::uint32_t length = 0;
         std::string_view bytes;
-        if (!reader.U32(program.format) || !reader.U32(size) || !reader.Bytes(size, bytes)) {
+        if (!reader.U32(program.format) || !reader.U32(length) || !reader.Bytes(length, bytes)) {
             log.Write("Shader cache " + file.string() + " is damaged; compiling the shaders");
             return std::nullopt;
         }
@@ -90,7 +90,7 @@ std::optional<std::vector<ProgramBinary>> ReadProgramCache(const std::filesystem
 }
 
 bool WriteProgramCache(const std::filesystem::path& file, std::string_view key,
-                       const std::vector<ProgramBinary>& programs, class Log& log) {
+                       const std::vector<ProgramBinary>& programs, Logbook& log) {
     std::string out(kMagic, sizeof kMagic);
     Put(out, static_cast<std::uint32_t>(key.size()));
     out.append(key);

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Log;
+class Logbook;
 
 // A linked shader program as the driver hands it out (glGetProgramBinary).
 struct ProgramBinary {
@@ -23,9 +23,9 @@ struct ProgramBinary {
 // The programs stored under `key`; nothing when the file is missing (silently), for another key, or
 // damaged (one log line each).
 std::optional<std::vector<ProgramBinary>> ReadProgramCache(const std::filesystem::path& file,
-                                                           std::string_view key, class Log& log);
+                                                           std::string_view key, Logbook& log);
 // Replaces the file in one step (a new file renamed over it); false after one log line.
 bool WriteProgramCache(const std::filesystem::path& file, std::string_view key,
-                       const std::vector<ProgramBinary>& programs, class Log& log);
+                       const std::vector<ProgramBinary>& programs, Logbook& log);
 
 }  // namespace engine

@@ -37,7 +37,7 @@ float Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
 
 }  // namespace
 
-std::shared_ptr<Texture> LoadTexture(const std::string& path, class Log& log) {
+std::shared_ptr<Texture> LoadTexture(const std::string& path, Logbook& log) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!pixels) {

@@ -5,14 +5,14 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logbook.h"
 #include "engine/core/Texture.h"
 
 namespace engine {
 
 // Reads a PNG (or any format stb_image knows) into RGBA pixels; logs one line and returns
 // nullptr when the file is missing or not an image.
-std::shared_ptr<Texture> LoadTexture(const std::string& path, class Log& log);
+std::shared_ptr<Texture> LoadTexture(const std::string& path, Logbook& log);
 // Writes RGBA pixels (rows top to bottom) as a PNG; false when the file cannot be written.
 bool WritePng(const std::string& path, int width, int height, const std::uint8_t* rgba);
 

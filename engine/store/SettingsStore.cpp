@@ -207,7 +207,7 @@ SettingsStore::Opened SettingsStore::OpenDb(const fs::path& file, Values& values
     return result;
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file, class Log& log) {
+std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file, Logbook& log) {
     auto store = std::make_unique<SettingsStore>(Token{});
     store->file_ = file;
     store->log_ = &log;

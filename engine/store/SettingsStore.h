@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logbook.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -26,7 +26,7 @@ class SettingsStore : public Subsystem {
 public:
     // Opens (or creates) the store file. A file that is not a readable store is moved aside
     // under a new name, logged in one line, and a new store is started in its place.
-    static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file, class Log& log);
+    static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file, Logbook& log);
     // A store that keeps nothing beyond its own lifetime.
     static std::unique_ptr<SettingsStore> InMemory();
 
@@ -74,7 +74,7 @@ private:
     bool WritePending();
 
     std::filesystem::path file_;
-    class Log* log_ = nullptr;
+    Logbook* log_ = nullptr;
     Db db_;
     Stmt begin_, commit_, rollback_, upsert_, clear_;
     Values values_;

@@ -197,20 +197,20 @@ void AdNetwork::Load(std::uint64_t id, const AdRequest& request) {
     const auto [format, adUnitId] = std::visit(
         [](auto* ad) {
             using Ad = std::remove_pointer_t<decltype(ad)>;
-            AdFormat format = AdFormat::RewardedInterstitial;
-            if constexpr (std::is_same_v<Ad, BannerView>) format = AdFormat::Banner;
-            if constexpr (std::is_same_v<Ad, InterstitialAd>) format = AdFormat::Interstitial;
-            if constexpr (std::is_same_v<Ad, RewardedAd>) format = AdFormat::Rewarded;
-            return std::pair{format, ad->adUnitId()};
+            AdFormat adFormat = AdFormat::RewardedInterstitial;
+            if constexpr (std::is_same_v<Ad, BannerView>) adFormat = AdFormat::Banner;
+            if constexpr (std::is_same_v<Ad, InterstitialAd>) adFormat = AdFormat::Interstitial;
+            if constexpr (std::is_same_v<Ad, RewardedAd>) adFormat = AdFormat::Rewarded;
+            return std::pair{adFormat, ad->adUnitId()};
         },
         record->owner);
     StartLoad(format, adUnitId, request, [this, id, load](std::optional<AdError> error, bool failsToShow) {
-        AdRecord* record = Find(id);
-        if (!record || record->load != load) return;
+        AdRecord* loaded = Find(id);
+        if (!loaded || loaded->load != load) return;
         if (!error) {
-            record->loaded = true;
-            record->failsToShow = failsToShow;
-            record->raised = nextRaise_++;
+            loaded->loaded = true;
+            loaded->failsToShow = failsToShow;
+            loaded->raised = nextRaise_++;
         }
         std::visit(
             [&](auto* ad) {
@@ -222,7 +222,7 @@ void AdNetwork::Load(std::uint64_t id, const AdRequest& request) {
                         Raise(id, &Ad::OnAdLoaded);
                 }
             },
-            record->owner);
+            loaded->owner);
     });
 }
 

@@ -122,8 +122,9 @@ TEST_F(NavigationTest, AgentWalksToItsDestinationInGameTimeAndStops) {
         }
     }
     EXPECT_FALSE(agent.hasPath());
-    EXPECT_NEAR(frames / 60.0f, length / 4.0f, 1.0f);  // about length / speed, plus starting and braking
-    EXPECT_LT(highest, 0.3f);                          // feet on the mesh all the way
+    EXPECT_NEAR(static_cast<float>(frames) / 60.0f, length / 4.0f,
+                1.0f);         // about length / speed, plus starting and braking
+    EXPECT_LT(highest, 0.3f);  // feet on the mesh all the way
     const glm::vec3 end = agent.transform().position();
     EXPECT_NEAR(glm::distance(end, agent.destination()), 0.5f, 0.1f);
     EXPECT_EQ(agent.velocity(), glm::vec3(0.0f));

@@ -55,7 +55,7 @@ void ForeignDatabase(const fs::path& file, const char* sql) {
     sqlite3_close(db);
 }
 
-int LinesAbout(const class engine::Log& log, std::string_view what) {
+int LinesAbout(const engine::Logbook& log, std::string_view what) {
     int count = 0;
     for (const auto& line : log.Lines()) count += line.find(what) != std::string::npos;
     return count;

@@ -170,7 +170,7 @@ TEST(KillDuringPlay, EveryCommittedFrameSurvivesWholeAndNoPurchaseIsHalfApplied)
         ReadReports(fds[0], std::chrono::steady_clock::now(), pending, reports);
         ::close(fds[0]);
 
-        class engine::Log log;
+        engine::Logbook log;
         auto store = engine::SettingsStore::Open(dir.path() / engine::kStoreFileName, log);
         EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
         onDisk = Encode(store->Entries());

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logbook.h"
 #include "engine/render/ProgramCache.h"
 
 namespace {
@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     fs::path dir, file;
-    Log log;
+    Logbook log;
     const std::vector<ProgramBinary> programs{{7, {1, 2, 3, 250}},
                                               {0x8741, std::vector<std::uint8_t>(3000, 9)}};
 };

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logbook.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextureLoader.h"
@@ -21,7 +21,7 @@ std::string TempPath(const std::string& name) {
 }
 
 TEST(FontLayout, MeasuresAndBreaksLines) {
-    Log log;
+    Logbook log;
     auto font = Font::Load(AssetPath("fonts/DejaVuSans.ttf"), log);
     ASSERT_NE(font, nullptr);
     EXPECT_GT(font->MeasureWidth("HUNTDOWN", 32), font->MeasureWidth("HUNT", 32));
@@ -38,16 +38,16 @@ TEST(FontLayout, MeasuresAndBreaksLines) {
     const TextureRef& atlas = font->Atlas(24);
     ASSERT_NE(atlas, nullptr);
     EXPECT_TRUE(atlas->isMask());
-    EXPECT_EQ(atlas->alpha.size(), static_cast<size_t>(atlas->width) * atlas->height);
+    EXPECT_EQ(atlas->alpha.size(), static_cast<size_t>(atlas->width) * static_cast<size_t>(atlas->height));
     EXPECT_EQ(font->Layout("€✓", 24)[0].glyphs.size(), 2u) << "characters outside Latin-1 draw as '?'";
 }
 
 // A glyph's pixels in the atlas, found from its texture coordinates.
 std::vector<std::uint8_t> GlyphPixels(const Texture& atlas, const Font::Glyph& g) {
-    const auto x0 = static_cast<int>(std::lround(g.uv.x * atlas.width));
-    const auto y0 = static_cast<int>(std::lround(g.uv.y * atlas.height));
-    const auto x1 = static_cast<int>(std::lround(g.uv.z * atlas.width));
-    const auto y1 = static_cast<int>(std::lround(g.uv.w * atlas.height));
+    const auto x0 = static_cast<int>(std::lround(g.uv.x * static_cast<float>(atlas.width)));
+    const auto y0 = static_cast<int>(std::lround(g.uv.y * static_cast<float>(atlas.height)));
+    const auto x1 = static_cast<int>(std::lround(g.uv.z * static_cast<float>(atlas.width)));
+    const auto y1 = static_cast<int>(std::lround(g.uv.w * static_cast<float>(atlas.height)));
     std::vector<std::uint8_t> pixels;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) pixels.push_back(atlas.alpha[static_cast<size_t>(y * atlas.width + x)]);
@@ -55,7 +55,7 @@ std::vector<std::uint8_t> GlyphPixels(const Texture& atlas, const Font::Glyph& g
 }
 
 TEST(FontLayout, WrapBreaksBetweenWordsToFitAWidth) {
-    Log log;
+    Logbook log;
     auto font = Font::Load(AssetPath("fonts/DejaVuSans.ttf"), log);
     ASSERT_TRUE(font);
     const std::string text = "Touch the pick button to pick up what lies at your feet.";
@@ -76,7 +76,7 @@ TEST(FontLayout, WrapBreaksBetweenWordsToFitAWidth) {
 }
 
 TEST(FontLayout, GlyphsAreRasterisedWhenFirstUsedAndKeepTheirPixelsAsTheAtlasGrows) {
-    Log log;
+    Logbook log;
     auto font = Font::Load(AssetPath("fonts/DejaVuSans.ttf"), log);
     ASSERT_NE(font, nullptr);
     const TextureRef& atlas = font->Atlas(48);
@@ -104,10 +104,10 @@ TEST(FontLayout, GlyphsAreRasterisedWhenFirstUsedAndKeepTheirPixelsAsTheAtlasGro
     std::vector<int> owner(atlas->alpha.size(), -1);
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const Font::Glyph& g = glyphs[i];
-        for (int y = static_cast<int>(std::lround(g.uv.y * atlas->height));
-             y < static_cast<int>(std::lround(g.uv.w * atlas->height)); ++y)
-            for (int x = static_cast<int>(std::lround(g.uv.x * atlas->width));
-                 x < static_cast<int>(std::lround(g.uv.z * atlas->width)); ++x) {
+        for (int y = static_cast<int>(std::lround(g.uv.y * static_cast<float>(atlas->height)));
+             y < static_cast<int>(std::lround(g.uv.w * static_cast<float>(atlas->height))); ++y)
+            for (int x = static_cast<int>(std::lround(g.uv.x * static_cast<float>(atlas->width)));
+                 x < static_cast<int>(std::lround(g.uv.z * static_cast<float>(atlas->width))); ++x) {
                 int& o = owner[static_cast<size_t>(y * atlas->width + x)];
                 ASSERT_EQ(o, -1) << "glyphs " << o << " and " << i << " overlap";
                 o = static_cast<int>(i);
@@ -116,7 +116,7 @@ TEST(FontLayout, GlyphsAreRasterisedWhenFirstUsedAndKeepTheirPixelsAsTheAtlasGro
 }
 
 TEST(FontLayout, MissingOrBrokenFontsAreReported) {
-    Log log;
+    Logbook log;
     EXPECT_EQ(Font::Load("/nonexistent/font.ttf", log), nullptr);
     EXPECT_TRUE(log.Contains("Cannot open font /nonexistent/font.ttf"));
     const std::string junk = TempPath("junk.ttf");
@@ -143,7 +143,7 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
 }
 
 TEST(Textures, PngRoundTripAndBadFiles) {
-    Log log;
+    Logbook log;
     auto checker = CheckerTexture("c", 8, 2, {1, 0, 0, 1}, {0, 0, 1, 1});
     const std::string path = TempPath("checker.png");
     ASSERT_TRUE(WritePng(path, checker->width, checker->height, checker->rgba.data()));

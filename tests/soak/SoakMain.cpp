@@ -119,14 +119,14 @@ int main(int argc, char** argv) {
                     random, outcomes);
         if (mission % options.checkEvery != 0) continue;
         const long rss = quality::GameHarness::ResidentKiB();
-        std::printf("missions %d: resident %.1f MB", mission, rss / 1024.0);
+        std::printf("missions %d: resident %.1f MB", mission, static_cast<double>(rss) / 1024.0);
         // The first stretch fills caches and pools; growth counts from its end.
         if (baselineKiB == 0 || kUnderAddressSanitizer) {
             std::printf("\n");
             baselineKiB = rss;
             continue;
         }
-        const double growthMb = (rss - baselineKiB) / 1024.0;
+        const double growthMb = static_cast<double>(rss - baselineKiB) / 1024.0;
         const bool ok = growthMb <= options.rssBoundMb;
         std::printf(", %+.1f MB over the last %d missions%s\n", growthMb, options.checkEvery,
                     ok ? "" : " (over the bound)");
@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
     if (kUnderAddressSanitizer) std::printf("memory growth not checked under AddressSanitizer\n");
     std::printf("%d missions played (%d won, %d lost, %d left); %d coins at the end; peak resident %.1f MB\n",
                 options.missions, outcomes.won, outcomes.lost, outcomes.left,
-                engine::Prefs().GetInt("TotalCoins"), quality::GameHarness::PeakResidentKiB() / 1024.0);
+                engine::Prefs().GetInt("TotalCoins"),
+                static_cast<double>(quality::GameHarness::PeakResidentKiB()) / 1024.0);
     return failures == 0 ? 0 : 1;
 }

@@ -5,13 +5,13 @@
 #include <string>
 
 namespace engine {
-class Log;
+class Logbook;
 }
 
 namespace engine::testing {
 
 // The short form engine::Log(line) hides the class's name, so tests name it through this.
-using StoreLog = class engine::Log;
+using StoreLog = engine::Logbook;
 
 // A fresh directory per test, removed with everything in it afterwards.
 class StoreTestDir {

@@ -1,11 +1,11 @@
-#include "engine/core/Log.h"
+#include "engine/core/Logbook.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace engine {
 
-void Log::Write(std::string line) {
+void Logbook::Write(std::string line) {
     if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
     // Only the recent lines are kept: a game left running would otherwise hold every line it wrote.
     constexpr std::size_t kKept = 10000;
@@ -14,7 +14,7 @@ void Log::Write(std::string line) {
     ++written_;
 }
 
-bool Log::Contains(std::string_view line) const {
+bool Logbook::Contains(std::string_view line) const {
     return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
 }
 

@@ -9,7 +9,7 @@ namespace engine {
 // The engine's diagnostic log: plain lines, no levels or timestamps. The recent lines (at least
 // the last 10,000) are kept so tests and scenario files can look for them; lines can also be
 // echoed to stderr.
-class Log {
+class Logbook {
 public:
     void Write(std::string line);
     const std::vector<std::string>& Lines() const { return lines_; }

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ConsoleOverlay.h"
-#include "engine/platform/MixerAudioBackend.h"
+#include "engine/audio/mixer/MixerAudioBackend.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/UiDrawing.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ConsoleOverlay.h"
-#include "engine/platform/MixerAudioBackend.h"
+#include "engine/audio/mixer/MixerAudioBackend.h"
 
 namespace {
 

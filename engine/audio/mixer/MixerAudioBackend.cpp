@@ -1,4 +1,4 @@
-#include "engine/platform/MixerAudioBackend.h"
+#include "engine/audio/mixer/MixerAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

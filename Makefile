@@ -9,7 +9,7 @@ PACKAGES = cmake g++ make pkg-config clang libclang-rt-14-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth libgl1-mesa-dri
 
-.PHONY: all deps configure build run test soak bench format clean
+.PHONY: all deps configure build run test test-fast soak bench format clean
 
 all: build
 
@@ -38,6 +38,10 @@ run: build
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+# The edit-test loop: every test but the windowed playthrough, the fuzzers, the kill tests and the soak.
+test-fast: build
+	@ctest --test-dir $(BUILD_DIR) -L fast -j $(JOBS) --output-on-failure
 
 soak: build
 	./$(BUILD_DIR)/tests/soak/huntdown_soak --missions 1000

@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <random>
 
@@ -45,6 +47,15 @@ adnet::AdCreative HouseAdCreative() {
             "Huntdown - New maps every season"};
 }
 
+// $HUNTDOWN_ASSETS when set, else the source tree's assets/ when it is there (a build run in place),
+// else ./assets.
+std::filesystem::path AssetRoot() {
+    if (const char* env = std::getenv("HUNTDOWN_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    if (std::filesystem::is_directory(HUNTDOWN_ASSET_DIR, ec)) return HUNTDOWN_ASSET_DIR;
+    return "assets";
+}
+
 template <typename T, typename... Args>
 T& Ensure(engine::Engine& engine, Args&&... args) {
     if (T* found = engine.Find<T>()) return *found;
@@ -59,6 +70,7 @@ std::unique_ptr<engine::Engine> CreateEngine(const Options& options) {
 }
 
 void AddGameSubsystems(engine::Engine& engine, const Options& options) {
+    engine.assets.SetRoot(AssetRoot());
     auto& input = Ensure<engine::Input>(engine);
     auto& ui = Ensure<engine::UiEventSystem>(engine);
     Ensure<engine::Screen>(engine);
@@ -107,6 +119,7 @@ void AddStore(engine::Engine& engine, const Options& options) {
 std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error) {
     if (options.headless) return std::make_unique<HeadlessRuntime>();
     engine::WindowOptions window;
+    window.title = "Huntdown";
     window.width = options.width;
     window.height = options.height;
     window.fullscreen = options.fullscreen;
@@ -138,6 +151,7 @@ int Main(std::span<const std::string_view> args,
 
     auto engine = std::make_unique<engine::Engine>();
     engine->log.SetEcho(!options.headless);
+    engine->assets.SetRoot(AssetRoot());
     std::string error;
     std::unique_ptr<Runtime> runtime = CreateRuntime(options, *engine, error);
     if (!runtime) {

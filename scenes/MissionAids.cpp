@@ -8,8 +8,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/console/Console.h"
+#include "engine/core/AssetFolder.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -24,6 +24,7 @@
 #include "game/mission/GameOverDogMovemet.h"
 #include "game/mission/GraphicIgnoreRaycast.h"
 #include "game/mission/InstructionController.h"
+#include "game/mission/MissionLayers.h"
 #include "game/mission/MissionVoices.h"
 #include "game/mission/NPCTexture.h"
 #include "game/mission/Navigation.h"
@@ -36,7 +37,8 @@ using engine::GameObject;
 using engine::Rect;
 using engine::RectTransform;
 using Anchor = engine::RectTransform::Anchor;
-namespace layers = engine::layers;
+namespace layers = mission::layers;
+using engine::layers::Mask;
 
 namespace {
 
@@ -159,8 +161,7 @@ MissionAidsParts AddMissionAids(engine::Scene& scene, GameObject& player, GameOb
     parts.navigator = &nav;
     // The player's view never shows the radar's markers.
     if (auto* camera = mainCamera.GetComponent<engine::Camera>())
-        camera->cullingMask &=
-            ~(layers::Mask(layers::Radar) | layers::Mask(layers::Invisible) | layers::Mask(layers::Dead));
+        camera->cullingMask &= ~(Mask(layers::Radar) | Mask(layers::Invisible) | Mask(layers::Dead));
 
     auto& radarObject = scene.CreateObject("Radar", &player);
     auto& helper = scene.CreateObject("RadarHelper", &radarObject);
@@ -191,7 +192,7 @@ MissionAidsParts AddMissionAids(engine::Scene& scene, GameObject& player, GameOb
     camera.orthographic = true;
     camera.orthographicSize = kRadarRadius + 2;
     camera.depth = 1.0f;
-    camera.cullingMask = layers::Mask(layers::Radar);
+    camera.cullingMask = Mask(layers::Radar);
     camera.clearFlags = engine::Camera::Clear::SolidColor;
     camera.backgroundColor = {0, 0, 0, 1};
     camera.rect = {kRadarView.x / 1280.0f, 1.0f - (kRadarView.y + kRadarView.height) / 720.0f,

@@ -1,6 +1,11 @@
 #include "scenes/SceneRegistry.h"
 
+#include "game/ads/ClassWideState.h"
+#include "game/frontend/ClassWideState.h"
+#include "game/mission/ClassWideState.h"
 #include "game/mission/MissionSetup.h"
+#include "game/progress/ClassWideState.h"
+#include "kits/shooter/ClassWideState.h"
 #include "kits/shooter/KitConsole.h"
 #include "scenes/FrontendScenes.h"
 #include "scenes/MapScene.h"
@@ -18,6 +23,14 @@ void RegisterAll(engine::Engine& engine) {
     RegisterMapScenes(engine);
     engine.RegisterScene(kMissionTestScene,
                          [](engine::Scene& s) { BuildMissionTestScene(s, kMissionTestEnemies); });
+}
+
+void ResetGameClassWideState() {
+    kit::ResetClassWideState();
+    progress::ResetClassWideState();
+    CorvaneGames::ResetClassWideState();
+    frontend::ResetClassWideState();
+    mission::ResetClassWideState();
 }
 
 }  // namespace scenes

@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/AssetFolder.h"
 #include "engine/core/Logbook.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -47,6 +48,8 @@ public:
     Logbook log;
     Time time;
     Random random;
+    AssetFolder assets;
+    LayerNames layerNames;
 
     // Subsystems, found by type.
     template <typename T>

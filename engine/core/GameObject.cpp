@@ -1,35 +1,10 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/core/Scene.h"
 
 namespace engine {
-
-namespace layers {
-namespace {
-constexpr std::array<std::pair<std::string_view, int>, 9> kNames{{{"Default", Default},
-                                                                  {"Ignore Raycast", IgnoreRaycast},
-                                                                  {"UI", UI},
-                                                                  {"Radar", Radar},
-                                                                  {"Invisible", Invisible},
-                                                                  {"Dead", Dead},
-                                                                  {"Player", Player},
-                                                                  {"Enemy", Enemy},
-                                                                  {"TransparentFX", 1}}};
-}
-int NameToLayer(std::string_view name) {
-    for (auto& [n, l] : kNames)
-        if (n == name) return l;
-    return -1;
-}
-std::string_view LayerToName(int layer) {
-    for (auto& [n, l] : kNames)
-        if (l == layer) return n;
-    return {};
-}
-}  // namespace layers
 
 GameObject::GameObject(Scene& scene, std::string name)
     : scene_(&scene), name_(std::move(name)), transform_(*this) {}

@@ -8,29 +8,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
 class Scene;
-
-// Named layers the renderer's culling masks refer to.
-namespace layers {
-inline constexpr int Default = 0;
-inline constexpr int IgnoreRaycast = 2;
-inline constexpr int UI = 5;
-inline constexpr int Radar = 8;
-inline constexpr int Invisible = 9;
-inline constexpr int Dead = 10;
-inline constexpr int Player = 11;
-inline constexpr int Enemy = 12;
-// Layer index of a name, or -1 when there is no such layer.
-int NameToLayer(std::string_view name);
-std::string_view LayerToName(int layer);
-inline constexpr unsigned Mask(int layer) {
-    return 1u << layer;
-}
-}  // namespace layers
 
 // One object per component class, whose address names the class.
 template <typename T>

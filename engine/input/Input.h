@@ -115,6 +115,12 @@ public:
     // Forgets held keys and touches, as after a focus loss.
     void ReleaseAll();
 
+    // Relative mouse mode, as the game's controls ask for it: the cursor hidden and its motion turning
+    // the view (a running mission), or free to point at the UI. The platform applies it when the next
+    // frame begins; a headless run has no cursor.
+    void SetRelativeMouse(bool on) { relativeMouse_ = on; }
+    bool relativeMouseWanted() const { return relativeMouse_; }
+
     void BeginFrame(Engine&) override;
 
 private:
@@ -143,6 +149,7 @@ private:
     InputState raw_;
     std::function<bool()> blocker_;
     bool blocked_ = false;
+    bool relativeMouse_ = false;
     // Presses that began while blocked, hidden until released.
     std::array<bool, static_cast<size_t>(Key::Count)> hiddenKeys_{};
     std::array<bool, static_cast<size_t>(MouseButton::Count)> hiddenMouse_{};

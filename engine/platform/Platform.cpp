@@ -249,6 +249,8 @@ void Platform::BeginFrame(Engine& engine) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             engine.log.Write(std::string("Game controllers unavailable: ") + SDL_GetError());
     }
+    if (auto* input = engine.Find<Input>(); input && input->relativeMouseWanted() != relative_)
+        SetRelativeMouse(input->relativeMouseWanted());
     PumpEvents(engine);
 }
 
@@ -373,11 +375,6 @@ bool Screenshot(const std::string& path) {
     if (auto* platform = engine.Find<Platform>()) return platform->Screenshot(path);
     engine.log.Write("Screenshots need a window; none in a headless run");
     return false;
-}
-
-void SetRelativeMouse(bool on) {
-    if (!Engine::HasCurrent()) return;
-    if (auto* platform = Engine::Current().Find<Platform>()) platform->SetRelativeMouse(on);
 }
 
 }  // namespace engine

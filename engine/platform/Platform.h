@@ -73,8 +73,7 @@ private:
 // Keeps the screen awake while the game runs.
 void DisableScreenSaver();
 
-// The current engine's window, when it has one: screenshots and the cursor mode for game code.
+// The current engine's window, when it has one: screenshots for the console.
 bool Screenshot(const std::string& path);
-void SetRelativeMouse(bool on);
 
 }  // namespace engine

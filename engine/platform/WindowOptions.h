@@ -12,7 +12,7 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
-    std::string title = "Huntdown";
+    std::string title;  // the window's caption, given by the app
     // Where the renderer keeps its linked shaders between runs; none when empty.
     std::filesystem::path programCache;
 };

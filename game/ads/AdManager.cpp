@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
-#include "game/mission/MyGame_Script.h"
 #include "game/progress/Keys.h"
 #include "kits/adnet/AdNetwork.h"
 
@@ -19,6 +18,7 @@ std::vector<std::unique_ptr<BannerObject>> AdManager::arrayOfBanners;
 std::vector<engine::Handle<InterstitialObject>> AdManager::arrayOfInititials;
 std::vector<engine::Handle<RewardedVideoObject>> AdManager::arrayOfRewardedVideo;
 std::vector<engine::Handle<RewardedInterstitialObject>> AdManager::arrayOfRewardedInterstitial;
+AdManager::RewardHooks AdManager::rewardHooks;
 
 namespace {
 
@@ -203,14 +203,15 @@ void AdManager::ShowRewardBasedVideo(std::function<void()> rc) {
 
 void AdManager::GrantReward() {
     if (!instance) return;
-    auto* mission = engine::Engine::Current().FindObjectOfType<MyGame_Script>();
-    if (!mission) return;
+    const auto pay = [](const std::function<void()>& hook) {
+        if (hook) hook();
+    };
     if (instance->adRewardCoins)
-        mission->adRewardDoubleCoins();
+        pay(rewardHooks.doubleCoins);
     else if (instance->adRewardHealth)
-        mission->adRewardedHealth();
+        pay(rewardHooks.health);
     else if (instance->adRewardTime)
-        mission->adRewardedTime();
+        pay(rewardHooks.time);
 }
 
 void AdManager::CheckRewardedAds(std::function<void()> action) {
@@ -234,6 +235,7 @@ void AdManager::ResetClassWideState() {
     arrayOfInititials.clear();
     arrayOfRewardedVideo.clear();
     arrayOfRewardedInterstitial.clear();
+    rewardHooks = {};
 }
 
 }  // namespace CorvaneGames

@@ -27,6 +27,15 @@ public:
     bool adRewardCoins = false;
     bool adRewardHealth = false;
 
+    // What a shown rewarded video pays for each flag. The mission controller installs them while it runs
+    // (ads know no mission); a hook left empty, as outside a mission, pays nothing.
+    struct RewardHooks {
+        std::function<void()> doubleCoins;
+        std::function<void()> health;
+        std::function<void()> time;
+    };
+    static RewardHooks rewardHooks;
+
     // Settings of the manager's object.
     std::string android_AppID;
     std::vector<std::string> Android_arrayOfBannerID;
@@ -64,7 +73,7 @@ public:
     void AllowAds();
     void CheckRewardedAds(std::function<void()> action);
 
-    // Back to a fresh process: no live manager, no ids, no slots.
+    // Back to a fresh process: no live manager, no ids, no slots, no reward hooks.
     static void ResetClassWideState();
 
 private:

@@ -6,12 +6,9 @@
 #include "engine/store/SettingsStore.h"
 #include "game/frontend/LevelSelection_Script.h"
 #include "game/frontend/Panels.h"
-#include "game/frontend/TypeWriter.h"
-#include "game/mission/MyGame_Script.h"
 #include "game/progress/ClickSound.h"
 #include "game/progress/Keys.h"
-
-int LevelObjective::levelEnemies = 0;
+#include "game/progress/TypeWriter.h"
 
 namespace {
 // The time as the objective prints it: general format, at most 7 significant digits.
@@ -29,13 +26,13 @@ void LevelObjective::ApplyLevelTable(int level) {
         minimumEnemies = minimum;
         maximumEnemies = maximum;
         levelEnemies = random.Range(minimum, maximum);
-        MyGame_Script::timeCount = seconds;
+        progress::CrossScreen::timeCount = seconds;
     };
     auto fixed = [&](int minimum, int maximum, int count, float seconds) {
         minimumEnemies = minimum;
         maximumEnemies = maximum;
         levelEnemies = count;
-        MyGame_Script::timeCount = seconds;
+        progress::CrossScreen::timeCount = seconds;
     };
     if (level == 1) {
         fixed(0, 1, 1, 120);
@@ -62,7 +59,7 @@ void LevelObjective::ApplyLevelTable(int level) {
 void LevelObjective::OnEnable() {
     ApplyLevelTable(engine::Prefs().GetInt(keys::SelectLevel));
     currentWord = "Find and Kill " + std::to_string(levelEnemies) + " terrorist! in " +
-                  FormatSeconds(MyGame_Script::timeCount) + " seconds";
+                  FormatSeconds(progress::CrossScreen::timeCount) + " seconds";
     StartSequence(TypeText());
     engine::Log("levelEnemies " + std::to_string(levelEnemies));
 }

@@ -5,13 +5,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "game/progress/CrossScreen.h"
 
 // The briefing: fixes the chosen level's enemy count and time, types the objective out and
 // launches the selected map.
 class LevelObjective final : public engine::Component {
 public:
     // Enemy count of the chosen level, kept across scene loads.
-    static int levelEnemies;
+    static inline int& levelEnemies = progress::CrossScreen::levelEnemies;
 
     float letterPause = 0.2f;
     std::string currentWord = "Find and Kill all terrorist!";
@@ -29,8 +30,6 @@ public:
     engine::Sequence ShowAdsLevel();
     engine::Sequence TypeText();
     void ButtonClick();
-
-    static void ResetClassWideState() { levelEnemies = 0; }
 
 private:
     void OnEnable() override;

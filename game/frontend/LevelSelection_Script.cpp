@@ -14,9 +14,6 @@
 
 using frontend::Show;
 
-std::string LevelSelection_Script::loadedLevelName;
-int LevelSelection_Script::levelno = 0;
-
 namespace {
 std::optional<int> ParseInt(std::string_view text) {
     int value = 0;
@@ -35,11 +32,6 @@ void SetLook(engine::Button* button, const engine::TextureRef& sprite) {
     if (auto* image = button->gameObject().GetComponent<engine::Image>()) image->sprite = sprite;
 }
 }  // namespace
-
-void LevelSelection_Script::ResetClassWideState() {
-    loadedLevelName.clear();
-    levelno = 0;
-}
 
 void LevelSelection_Script::OnEnable() {
     auto& prefs = engine::Prefs();

@@ -10,13 +10,14 @@
 #include "engine/core/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/progress/CrossScreen.h"
 
 // The level screen: map tabs, locked or open, and a page of level buttons of the selected map.
 class LevelSelection_Script final : public engine::Component {
 public:
     // Class-wide selection: the map's scene name and its page offset, kept across scene loads.
-    static std::string loadedLevelName;
-    static int levelno;
+    static inline std::string& loadedLevelName = progress::CrossScreen::loadedLevelName;
+    static inline int& levelno = progress::CrossScreen::levelno;
 
     static constexpr int kPageStep = 15;
 
@@ -45,8 +46,6 @@ public:
     void FindButtonClicked();
     void FindButtonClickedName();
     void ButtonClick();
-
-    static void ResetClassWideState();
 
 private:
     void OnEnable() override;

@@ -1,7 +1,7 @@
 #include "game/frontend/LoadingSplash.h"
 
 #include "engine/core/Engine.h"
-#include "game/frontend/TypeWriter.h"
+#include "game/progress/TypeWriter.h"
 
 void LoadingSplash::OnStart() {
     typingWord = "Loading game assets. Please wait!";

@@ -5,8 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
-#include "game/frontend/LevelObjective.h"
 #include "game/mission/MyGame_Script.h"
+#include "game/progress/CrossScreen.h"
 #include "game/progress/Keys.h"
 #include "kits/shooter/KitNpc.h"
 #include "kits/shooter/KitPatrolRoute.h"
@@ -24,7 +24,7 @@ void EnemySpawningManager::OnCreate() {
     MyGame_Script::TotalEnemies = 0;
     if (prefs.GetInt(keys::Music) == 1 && music) music->Play();
 
-    const int enemies = LevelObjective::levelEnemies;
+    const int enemies = progress::CrossScreen::levelEnemies;
     if (level >= 1 && level <= 3) {
         static constexpr int kMin[] = {0, 1, 3};
         static constexpr int kMax[] = {1, 3, 6};
@@ -49,7 +49,7 @@ void EnemySpawningManager::OnCreate() {
         SpawningEnemy(enemies, p);
         PlacePlayer(p, false);
     }
-    engine::Log("levelEnemies " + std::to_string(LevelObjective::levelEnemies));
+    engine::Log("levelEnemies " + std::to_string(progress::CrossScreen::levelEnemies));
     audioSound = gameObject().GetComponent<engine::AudioSource>();
 }
 

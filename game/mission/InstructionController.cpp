@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Canvas.h"
-#include "game/frontend/LevelSelection_Script.h"
+#include "game/progress/CrossScreen.h"
 #include "game/progress/Keys.h"
 
 namespace {
@@ -111,6 +111,6 @@ void InstructionController::Grenade() {
 void InstructionController::Procced() {
     engine::Prefs().SetInt(keys::Instr, 1);
     // A map opened straight from the console has no selection; reload the scene that is open then.
-    const std::string& selected = LevelSelection_Script::loadedLevelName;
+    const std::string& selected = progress::CrossScreen::loadedLevelName;
     engine::Engine::Current().LoadScene(selected.empty() ? scene().name() : selected);
 }

@@ -7,17 +7,15 @@
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
 #include "game/ads/AdManager.h"
-#include "game/frontend/LevelSelection_Script.h"
-#include "game/frontend/TypeWriter.h"
 #include "game/progress/Coins.h"
 #include "game/progress/Keys.h"
+#include "game/progress/TypeWriter.h"
 #include "kits/shooter/KitPlayer.h"
 
 using CorvaneGames::AdManager;
 
 int MyGame_Script::TotalEnemies = 0;
 int MyGame_Script::EnemyDie = 0;
-float MyGame_Script::timeCount = 0.0f;
 float MyGame_Script::healthValue = 1.0f;
 float MyGame_Script::levelTime = 0.0f;
 
@@ -96,6 +94,19 @@ kit::KitPlayer* MyGame_Script::player() const {
 void MyGame_Script::OnCreate() {
     OnMessage("Go_Go_Go", [this](const engine::MessageArg&) { Go_Go_Go(); });
     if (autoFireButton) autoFireButton->AddListener([this](bool) { AutoFire(); });
+    InstallAdRewards();
+}
+
+// A rewarded video pays into the mission that is running; once this one is gone its hooks pay nothing.
+void MyGame_Script::InstallAdRewards() {
+    const auto mission = HandleAs<MyGame_Script>();
+    const auto into = [mission](void (MyGame_Script::*reward)()) {
+        return [mission, reward] {
+            if (auto* m = mission.get()) (m->*reward)();
+        };
+    };
+    AdManager::rewardHooks = {into(&MyGame_Script::adRewardDoubleCoins),
+                              into(&MyGame_Script::adRewardedHealth), into(&MyGame_Script::adRewardedTime)};
 }
 
 void MyGame_Script::OnStart() {
@@ -248,7 +259,7 @@ engine::Sequence MyGame_Script::MissionComplete() {
     auto& prefs = engine::Prefs();
     const int level = prefs.GetInt(keys::SelectLevel);
     if (level <= 999) {
-        const std::string& map = LevelSelection_Script::loadedLevelName;
+        const std::string& map = progress::CrossScreen::loadedLevelName;
         engine::Log("level : " + std::to_string(level) + "Next Level :" + std::to_string(level));
         engine::Log("level Complete: " + std::to_string(level));
         prefs.SetInt(keys::LevelUnlocked(map, level), 1);
@@ -350,7 +361,7 @@ void MyGame_Script::Restart() {
     AdManager::HideBanner();
     // The reloaded mission gets the time it started with, so a timed-out level does not fail at once.
     timeCount = levelTime;
-    engine::Engine::Current().LoadScene(LevelSelection_Script::loadedLevelName);
+    engine::Engine::Current().LoadScene(progress::CrossScreen::loadedLevelName);
 }
 
 void MyGame_Script::Menu() {

@@ -10,6 +10,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/progress/CrossScreen.h"
 
 namespace kit {
 class KitPlayer;
@@ -22,7 +23,7 @@ public:
     // Class-wide mission counters: they outlive the map scene.
     static int TotalEnemies;
     static int EnemyDie;
-    static float timeCount;
+    static inline float& timeCount = progress::CrossScreen::timeCount;
     static float healthValue;
     // The time the mission started with, so a restart gets its full time again.
     static float levelTime;
@@ -115,6 +116,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void InstallAdRewards();
     void OnStart() override;
     void OnUpdate() override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "game/mission/MissionLayers.h"
 
 void Radar::OnCreate() {
     OnMessage("callFunction", [this](const engine::MessageArg&) { callFunction(); });
@@ -61,14 +62,14 @@ void Radar::OnUpdate() {
             }
             helptransform->transform().LookAt(r->transform().position());
             b->transform().SetPosition(centre + switchDistance * helptransform->transform().forward());
-            b->SetLayer(engine::layers::Radar);
-            r->SetLayer(engine::layers::Invisible);
+            b->SetLayer(mission::layers::Radar);
+            r->SetLayer(mission::layers::Invisible);
         } else if (b->parent() && b->parent()->CompareTag("Dead")) {
-            b->SetLayer(engine::layers::Dead);
-            r->SetLayer(engine::layers::Dead);
+            b->SetLayer(mission::layers::Dead);
+            r->SetLayer(mission::layers::Dead);
         } else {
-            b->SetLayer(engine::layers::Invisible);
-            r->SetLayer(engine::layers::Radar);
+            b->SetLayer(mission::layers::Invisible);
+            r->SetLayer(mission::layers::Radar);
         }
     }
 }
@@ -87,7 +88,7 @@ void Radar::DestroyPreviousRadarMarkers() {
 namespace {
 int CountOnRadar(const std::vector<engine::Handle<engine::GameObject>>& markers) {
     return static_cast<int>(std::count_if(markers.begin(), markers.end(), [](const auto& m) {
-        return m && m->layer() == engine::layers::Radar;
+        return m && m->layer() == mission::layers::Radar;
     }));
 }
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/console/Console.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "kits/shooter/KitLayers.h"
 #include "kits/shooter/KitNpcDamage.h"
 #include "kits/shooter/KitPlayer.h"
 #include "kits/shooter/KitWeapon.h"
@@ -57,6 +58,7 @@ engine::CommandResult AimAtNearestEnemy(engine::Engine& engine) {
 }  // namespace
 
 void Install(engine::Engine& engine) {
+    layers::Name(engine.layerNames);
     if (!engine.Find<touch::TouchControls>()) engine.Add(std::make_unique<touch::TouchControls>());
     if (!engine.Find<ShooterKit>()) engine.Add(std::make_unique<ShooterKit>());
     auto* console = engine.Find<engine::Console>();

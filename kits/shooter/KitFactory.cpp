@@ -21,6 +21,7 @@
 #include "kits/shooter/KitAmmoDisplay.h"
 #include "kits/shooter/KitAmmoPickup.h"
 #include "kits/shooter/KitHealthDisplay.h"
+#include "kits/shooter/KitLayers.h"
 #include "kits/shooter/KitNpc.h"
 #include "kits/shooter/KitNpcDamage.h"
 #include "kits/shooter/KitPatrolRoute.h"
@@ -33,10 +34,10 @@ namespace kit {
 
 using engine::Rect;
 using engine::RectTransform;
-namespace layers = engine::layers;
 
 unsigned PlayerShotMask() {
-    return ~(layers::Mask(layers::Player) | layers::Mask(layers::IgnoreRaycast) | layers::Mask(layers::Dead));
+    return ~(engine::layers::Mask(layers::Player) | engine::layers::Mask(engine::layers::IgnoreRaycast) |
+             engine::layers::Mask(layers::Dead));
 }
 
 PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float yawDegrees) {
@@ -50,7 +51,8 @@ PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float y
     controller.height = 1.8f;
     controller.center = {0.0f, 0.9f, 0.0f};
     controller.stepOffset = 0.4f;
-    controller.collisionMask = layers::Mask(layers::Default) | layers::Mask(layers::Enemy);
+    controller.collisionMask =
+        engine::layers::Mask(engine::layers::Default) | engine::layers::Mask(layers::Enemy);
     auto& kitPlayer = player.AddComponent<KitPlayer>();
     kitPlayer.aimMask = PlayerShotMask();
 
@@ -59,7 +61,6 @@ PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float y
     camera.transform().localPosition = {0.0f, 1.65f, 0.0f};
     auto& lens = camera.AddComponent<engine::Camera>();
     lens.nearClip = 0.05f;
-    lens.cullingMask = ~engine::layers::Mask(engine::layers::Radar);
     kitPlayer.camera = &camera;
     auto& weaponAudio = camera.AddComponent<engine::AudioSource>();
 

@@ -10,6 +10,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "kits/shooter/KitLayers.h"
 #include "kits/shooter/KitPatrolRoute.h"
 #include "kits/shooter/KitPlayer.h"
 #include "kits/shooter/KitWeapon.h"
@@ -186,7 +187,7 @@ void KitNpc::Die() {
     while (!stack.empty()) {
         auto* object = stack.back();
         stack.pop_back();
-        object->SetLayer(engine::layers::Dead);
+        object->SetLayer(layers::Dead);
         // The mini-map draws "Flesh" as a living enemy.
         if (object->CompareTag("Flesh")) object->SetTag("Untagged");
         for (auto* child : object->children()) stack.push_back(child);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
 #include "engine/ui/UiEventSystem.h"
 #include "kits/touch/TouchStick.h"
 
@@ -98,18 +97,18 @@ void TouchControls::UpdateMouseCapture(engine::Engine& engine) {
     auto& input = *engine.Find<engine::Input>();
     const bool frozen = engine.time.timeScale <= 0.0f;
     if (captured_ && (frozen || input.GetKeyDown(Key::Escape) || !captureMouse)) {
-        ReleaseMouse();
+        ReleaseMouse(engine);
     } else if (!captured_ && captureMouse && !frozen && input.GetMouseButtonDown(MouseButton::Left) &&
                !engine::UiEventSystem::ControlAt(input.mousePosition())) {
         captured_ = true;
-        engine::SetRelativeMouse(true);
+        input.SetRelativeMouse(true);
     }
 }
 
-void TouchControls::ReleaseMouse() {
+void TouchControls::ReleaseMouse(engine::Engine& engine) {
     if (!captured_) return;
     captured_ = false;
-    engine::SetRelativeMouse(false);
+    if (auto* input = engine.Find<engine::Input>()) input->SetRelativeMouse(false);
 }
 
 // Escape pauses through the scene's own pause button, and resumes through its resume button.
@@ -119,8 +118,8 @@ void TouchControls::ClickPause(engine::Engine& engine) {
             if (auto* button = object->GetComponent<engine::Button>(); button && button->Click()) return;
 }
 
-void TouchControls::SceneUnloading(engine::Engine&, engine::Scene&) {
-    ReleaseMouse();
+void TouchControls::SceneUnloading(engine::Engine& engine, engine::Scene&) {
+    ReleaseMouse(engine);
 }
 
 }  // namespace touch

@@ -31,7 +31,7 @@ public:
     bool captureMouse = true;  // off: the mouse stays free and never looks or fires
 
     bool mouseCaptured() const { return captured_; }
-    void ReleaseMouse();
+    void ReleaseMouse(engine::Engine& engine);
 
     // x strafes right, y walks forward; length at most 1.
     glm::vec2 move() const { return move_; }

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/ClassWideState.h"
 #include "kits/adnet/AdNetwork.h"
 
 namespace ads_testing {
@@ -26,8 +27,8 @@ struct AdsFixture {
     engine::SettingsStore& store = engine.Add(engine::SettingsStore::InMemory());
     adnet::AdNetwork& network = engine.Add(std::make_unique<adnet::AdNetwork>(engine));
 
-    AdsFixture() { CorvaneGames::AdManager::ResetClassWideState(); }
-    ~AdsFixture() { CorvaneGames::AdManager::ResetClassWideState(); }
+    AdsFixture() { CorvaneGames::ResetClassWideState(); }
+    ~AdsFixture() { CorvaneGames::ResetClassWideState(); }
 
     void Frames(int n) { engine.RunFixedFrames(n); }
     void Seconds(double seconds) {

@@ -13,7 +13,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/ads/AdManager.h"
-#include "game/frontend/FrontendState.h"
 #include "kits/adnet/AdNetwork.h"
 #include "scenes/SceneRegistry.h"
 
@@ -29,12 +28,11 @@ struct FrontendFixture : ::testing::Test {
     adnet::AdNetwork& ads = engine.Add(std::make_unique<adnet::AdNetwork>(engine));
 
     FrontendFixture() {
-        frontend::ResetClassWideState();
-        CorvaneGames::AdManager::ResetClassWideState();
+        scenes::ResetGameClassWideState();
         scenes::RegisterAll(engine);
         ads.SetFillRate(0.0);
     }
-    ~FrontendFixture() override { frontend::ResetClassWideState(); }
+    ~FrontendFixture() override { scenes::ResetGameClassWideState(); }
 
     void Load(const char* scene) {
         ASSERT_TRUE(engine.LoadSceneNow(scene));

@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "game/frontend/TypeWriter.h"
 #include "game/progress/Keys.h"
+#include "game/progress/TypeWriter.h"
 #include "tests/mission/MissionTestScene.h"
 
 using testing_mission::MissionWorld;

@@ -1,22 +1,13 @@
 #include "tests/mission/MissionTestScene.h"
 
-#include "game/ads/AdManager.h"
-#include "game/frontend/LevelObjective.h"
-#include "game/frontend/LevelSelection_Script.h"
 #include "game/mission/KitSeams.h"
-#include "game/progress/TotalCoins.h"
-#include "kits/shooter/KitWeapon.h"
 #include "scenes/MissionTestScene.h"
+#include "scenes/SceneRegistry.h"
 
 namespace testing_mission {
 
 void ResetAllClassWideState() {
-    MyGame_Script::ResetClassWideState();
-    CorvaneGames::AdManager::ResetClassWideState();
-    TotalCoins::ResetClassWideState();
-    kit::KitWeapon::ResetClassWideState();
-    LevelSelection_Script::loadedLevelName.clear();
-    LevelObjective::levelEnemies = 0;
+    scenes::ResetGameClassWideState();
 }
 
 MissionWorld::MissionWorld()

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/frontend/LevelSelection_Script.h"
 #include "game/mission/InstructionController.h"
+#include "game/mission/MissionLayers.h"
 #include "game/mission/Navigation.h"
 #include "game/mission/Radar.h"
 #include "scenes/MissionAids.h"
@@ -107,12 +108,12 @@ TEST_F(AidsSceneFixture, MapAndRadarReportTheirMarkersOnTheConsole) {
     EXPECT_EQ(Value("radar.far"), 2);
 
     auto* camera = engine.Find("Main Camera")->GetComponent<engine::Camera>();
-    EXPECT_FALSE(camera->Sees(engine::layers::Radar));
-    EXPECT_FALSE(camera->Sees(engine::layers::Invisible));
+    EXPECT_FALSE(camera->Sees(mission::layers::Radar));
+    EXPECT_FALSE(camera->Sees(mission::layers::Invisible));
     auto* radarView = engine.Find("RadarCamera")->GetComponent<engine::Camera>();
-    EXPECT_TRUE(radarView->Sees(engine::layers::Radar));
-    EXPECT_FALSE(radarView->Sees(engine::layers::Invisible));
-    EXPECT_FALSE(radarView->Sees(engine::layers::Dead));
+    EXPECT_TRUE(radarView->Sees(mission::layers::Radar));
+    EXPECT_FALSE(radarView->Sees(mission::layers::Invisible));
+    EXPECT_FALSE(radarView->Sees(mission::layers::Dead));
 }
 
 TEST_F(AidsSceneFixture, TutorialRunsOnTenTouchesAndFinishesIntoTheMission) {

@@ -1,8 +1,9 @@
+#include "game/mission/MissionLayers.h"
 #include "game/mission/Radar.h"
 #include "tests/missionaids/AidsFixture.h"
 
 using engine::GameObject;
-namespace layers = engine::layers;
+namespace layers = mission::layers;
 
 namespace {
 

@@ -9,6 +9,10 @@ using namespace engine;
 
 namespace {
 
+// Layers of the game above, as a test of its own names them.
+constexpr int kPlayerLayer = 11;
+constexpr int kEnemyLayer = 12;
+
 class TriggerLog final : public Component {
 public:
     std::vector<std::string> entered;
@@ -22,7 +26,7 @@ protected:
     RaycastTest() {
         // Along +x from the origin at y = 1: a trigger at 3, an enemy at 6, a wall at 10.
         Box("Zone", {3, 1, 0}, {1, 2, 1}, layers::Default, true);
-        Box("Enemy", {6, 1, 0}, {1, 2, 1}, layers::Enemy);
+        Box("Enemy", {6, 1, 0}, {1, 2, 1}, kEnemyLayer);
         Box("Wall", {10, 1, 0}, {1, 4, 4});
     }
 };
@@ -36,11 +40,11 @@ TEST_F(RaycastTest, LayerMasksAndTriggersChooseTheFirstHit) {
         const char* hit;
         float distance;
     };
-    const unsigned noEnemy = kAllLayers & ~layers::Mask(layers::Enemy);
+    const unsigned noEnemy = kAllLayers & ~layers::Mask(kEnemyLayer);
     for (auto [mask, triggers, name, distance] : {Case{kAllLayers, false, "Enemy", 5.5f},
                                                   {kAllLayers, true, "Zone", 2.5f},
                                                   {noEnemy, false, "Wall", 9.5f},
-                                                  {layers::Mask(layers::Player), false, "", 0}}) {
+                                                  {layers::Mask(kPlayerLayer), false, "", 0}}) {
         auto hit = world.Raycast({0, 1, 0}, {1, 0, 0}, 100.0f, mask, triggers);
         if (!*name) {
             EXPECT_FALSE(hit) << mask;
@@ -73,7 +77,7 @@ TEST_F(RaycastTest, InactiveDisabledAndDestroyedCollidersAreOutOfTheWorld) {
     enemy->SetActive(true);
     EXPECT_EQ(world.Raycast({0, 1, 0}, {1, 0, 0})->object->name(), "Enemy");
     engine.Find("Wall")->GetComponent<BoxCollider>()->SetEnabled(false);
-    EXPECT_FALSE(world.Raycast({0, 1, 0}, {1, 0, 0}, 100.0f, ~layers::Mask(layers::Enemy)));
+    EXPECT_FALSE(world.Raycast({0, 1, 0}, {1, 0, 0}, 100.0f, ~layers::Mask(kEnemyLayer)));
     engine.Destroy(*enemy);
     EXPECT_FALSE(world.Raycast({0, 1, 0}, {1, 0, 0}, 100.0f));  // pending destruction already counts
     Frames(1);
@@ -96,7 +100,7 @@ TEST_F(RaycastTest, OverlapSphereFindsEachObjectOnceWithinReach) {
     using V = std::vector<std::string>;
     EXPECT_EQ(names({5, 1.5f, 0}, 1.0f, kAllLayers, false), (V{"Enemy"}));
     EXPECT_EQ(names({4.5f, 1.5f, 0}, 1.2f, kAllLayers, true), (V{"Enemy", "Zone"}));
-    EXPECT_EQ(names({4.5f, 1.5f, 0}, 1.2f, layers::Mask(layers::Enemy), true), (V{"Enemy"}));
+    EXPECT_EQ(names({4.5f, 1.5f, 0}, 1.2f, layers::Mask(kEnemyLayer), true), (V{"Enemy"}));
     EXPECT_EQ(names({5, 3, 0}, 0.5f, kAllLayers, true), V{});
     EXPECT_EQ(names({5, 0.5f, 0}, 1.0f, kAllLayers, false), (V{"Enemy", "Floor"}));
 }

@@ -16,6 +16,9 @@ using namespace engine;
 
 namespace {
 
+// The small view's own layer.
+constexpr int kRadarLayer = 8;
+
 void AddCameraAndLight(Scene& scene, glm::vec3 cameraAt, glm::vec3 lookAt) {
     GameObject& cam = scene.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
@@ -40,7 +43,7 @@ GameObject& AddWidget(Scene& scene, GameObject& parent, const std::string& name,
 
 void BuildLitBoxScene(Scene& scene) {
     AddCameraAndLight(scene, {0, 0, -5}, {0, 0, 0});
-    scene.Find("Main Camera")->GetComponent<Camera>()->cullingMask = ~layers::Mask(layers::Radar);
+    scene.Find("Main Camera")->GetComponent<Camera>()->cullingMask = ~layers::Mask(kRadarLayer);
 
     // A top-down radar view in the top right corner that shows only the "Radar" layer.
     GameObject& radar = scene.CreateObject("RadarCamera");
@@ -48,14 +51,14 @@ void BuildLitBoxScene(Scene& scene) {
     radarCam.orthographic = true;
     radarCam.orthographicSize = 5.0f;
     radarCam.depth = 1.0f;
-    radarCam.cullingMask = layers::Mask(layers::Radar);
+    radarCam.cullingMask = layers::Mask(kRadarLayer);
     radarCam.clearFlags = Camera::Clear::SolidColor;
     radarCam.backgroundColor = {0, 0, 0, 1};
     radarCam.rect = {0.75f, 0.6f, 0.22f, 0.35f};
     radar.transform().localPosition = {0, 20, 0};
     radar.transform().localRotation = EulerDegrees(90, 0, 0);
     GameObject& marker = scene.CreateObject("RadarMarker");
-    marker.SetLayer(layers::Radar);
+    marker.SetLayer(kRadarLayer);
     auto& markerRenderer = marker.AddComponent<MeshRenderer>();
     markerRenderer.mesh = MakeMesh(Mesh::Box({6, 0.2f, 6}));
     markerRenderer.sharedMaterial = MakeMaterial({1, 1, 0, 1});

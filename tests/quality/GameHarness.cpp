@@ -9,10 +9,6 @@
 #include "app/App.h"
 #include "engine/console/CommandLine.h"
 #include "engine/ui/Selectable.h"
-#include "game/ads/AdManager.h"
-#include "game/frontend/FrontendState.h"
-#include "game/mission/MyGame_Script.h"
-#include "game/progress/TotalCoins.h"
 #include "scenes/SceneRegistry.h"
 
 namespace quality {
@@ -51,7 +47,7 @@ GameHarness::GameHarness(const std::filesystem::path& dataDir, std::uint64_t see
 
 GameHarness::~GameHarness() {
     engine_.reset();
-    ResetGameClassWideState();
+    scenes::ResetGameClassWideState();
 }
 
 engine::CommandResult GameHarness::Run(std::string_view line) {
@@ -110,13 +106,6 @@ long GameHarness::ResidentKiB() {
 
 long GameHarness::PeakResidentKiB() {
     return StatusKiB("VmHWM:");
-}
-
-void ResetGameClassWideState() {
-    MyGame_Script::ResetClassWideState();
-    CorvaneGames::AdManager::ResetClassWideState();
-    TotalCoins::ResetClassWideState();
-    frontend::ResetClassWideState();
 }
 
 ScratchDir::ScratchDir() {

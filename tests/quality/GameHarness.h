@@ -50,9 +50,6 @@ private:
 // when the name alone would find another object first.
 std::string PathOf(const engine::GameObject& object);
 
-// Sets every class-wide value of the game back to a new process's.
-void ResetGameClassWideState();
-
 // A fresh directory under the temp directory, removed with everything in it.
 class ScratchDir {
 public:

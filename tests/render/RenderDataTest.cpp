@@ -110,8 +110,9 @@ TEST(CameraView, ProjectsPointsAndKeepsToItsLayers) {
     o.transform().localRotation = EulerDegrees(0, 90, 0);
     EXPECT_NEAR(cam.WorldToViewportPoint({5, 0, -10}, 1.0f).x, 0.5f, 1e-4f) << "turned to face +x";
 
-    cam.cullingMask = layers::Mask(layers::Radar);
-    EXPECT_TRUE(cam.Sees(layers::Radar));
+    constexpr int kMarkers = 8;
+    cam.cullingMask = layers::Mask(kMarkers);
+    EXPECT_TRUE(cam.Sees(kMarkers));
     EXPECT_FALSE(cam.Sees(layers::Default));
 }
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/AssetFolder.h"
 #include "engine/core/Logbook.h"
-#include "engine/render/Assets.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextureLoader.h"
 

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/AssetFolder.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/SettingsStore.h"
@@ -19,9 +19,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/frontend/LevelObjective.h"
-#include "game/frontend/LevelSelection_Script.h"
 #include "game/mission/EnemyBehaviour.h"
 #include "game/mission/EnemySpawningManager.h"
+#include "game/mission/MissionLayers.h"
 #include "game/mission/MyGame_Script.h"
 #include "game/mission/NPCTexture.h"
 #include "game/mission/Navigation.h"
@@ -51,9 +51,7 @@ struct MapScenes : ::testing::Test {
     engine::Screen& screen = engine.Add(std::make_unique<engine::Screen>());
 
     MapScenes() {
-        kit::KitWeapon::ResetClassWideState();
-        MyGame_Script::ResetClassWideState();
-        LevelSelection_Script::ResetClassWideState();
+        scenes::ResetGameClassWideState();
         scenes::RegisterAll(engine);
         prefs.SetInt(keys::Instr, 1);  // a player who has done the tutorial, unless a test says otherwise
     }
@@ -106,12 +104,12 @@ TEST_F(MapScenes, EveryMapCarriesTheAidsWithItsDetailsOnOpenFloor) {
         Load(map, 5, 5);
         auto* camera = engine.Find("FPS Player/Main Camera");
         ASSERT_TRUE(camera && camera->GetComponent<Navigation>());
-        EXPECT_FALSE(camera->GetComponent<engine::Camera>()->Sees(engine::layers::Radar));
+        EXPECT_FALSE(camera->GetComponent<engine::Camera>()->Sees(mission::layers::Radar));
         EXPECT_TRUE(engine.Find("FPS Player/Radar") &&
                     engine.Find("FPS Player/Radar")->GetComponent<Radar>());
         EXPECT_TRUE(engine.Find("FPS Player/RadarCamera")
                         ->GetComponent<engine::Camera>()
-                        ->Sees(engine::layers::Radar));
+                        ->Sees(mission::layers::Radar));
 
         const kit::KitMap file = kit::LoadMap(engine::AssetPath(std::string("maps/") + map + ".map"));
         std::vector<engine::GameObject*> details;

@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiEventSystem.h"
+#include "kits/shooter/ClassWideState.h"
 #include "kits/shooter/KitFactory.h"
 #include "kits/shooter/KitNpc.h"
 #include "kits/shooter/KitNpcDamage.h"
@@ -35,7 +36,7 @@ struct KitFixture : ::testing::Test {
     kit::PlayerParts player;
     engine::GameObject* level = nullptr;
 
-    KitFixture() { kit::KitWeapon::ResetClassWideState(); }
+    KitFixture() { kit::ResetClassWideState(); }
 
     // Builds the arena; `extra` adds walls (under `level`) before the navigation mesh is built.
     void Load(glm::vec3 playerAt = {0, 0, 0}, float yaw = 0.0f,

@@ -1,4 +1,4 @@
-#include "game/frontend/TypeWriter.h"
+#include "game/progress/TypeWriter.h"
 
 namespace game {
 

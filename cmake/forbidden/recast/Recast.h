@@ -1,0 +1,2 @@
+// Stands in for <Recast.h> outside the layer that wraps it.
+#error "<Recast.h> belongs to engine/nav: use the engine's own types here"

@@ -1,0 +1,2 @@
+// Stands in for <stb/stb_image.h> outside the layer that wraps it.
+#error "<stb/stb_image.h> belongs to engine/render: use the engine's own types here"

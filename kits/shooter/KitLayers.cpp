@@ -1,0 +1,11 @@
+#include "kits/shooter/KitLayers.h"
+
+namespace kit::layers {
+
+void Name(engine::LayerNames& names) {
+    names.Set(Dead, "Dead");
+    names.Set(Player, "Player");
+    names.Set(Enemy, "Enemy");
+}
+
+}  // namespace kit::layers

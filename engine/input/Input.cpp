@@ -120,6 +120,46 @@ void Input::ReleaseAll() {
     Publish();
 }
 
+bool Input::ReleasesAPressOfThisFrame(const Event& e) const {
+    const auto i = static_cast<size_t>(e.code);
+    switch (e.kind) {
+        case Event::Kind::Key:
+            return !e.down && raw_.down_[i];
+        case Event::Kind::MouseButton:
+            return !e.down && raw_.mouseDown_[i];
+        case Event::Kind::PadButton:
+            return !e.down && raw_.padDown_[i];
+        case Event::Kind::Touch: {
+            if (e.phase != TouchPhase::Ended && e.phase != TouchPhase::Canceled) return false;
+            const auto it = std::find_if(raw_.touches_.begin(), raw_.touches_.end(),
+                                         [&](const Touch& t) { return t.fingerId == e.code; });
+            return it != raw_.touches_.end() && it->phase == TouchPhase::Began;
+        }
+        default:
+            return false;
+    }
+}
+
+void Input::ApplyFrameEvents(std::vector<Event> events) {
+    // A press and its release in one frame (a quick click or tap between two frames) is seen as a press
+    // in this frame and a release in the next, as if the frame had come between them; whatever else
+    // that key, button or finger did in this frame waits with its release.
+    std::vector<Event> waiting;
+    const auto sameInput = [](const Event& a, const Event& b) {
+        return a.kind == b.kind && a.code == b.code;
+    };
+    for (auto& e : events) {
+        const bool behind =
+            std::any_of(waiting.begin(), waiting.end(), [&](const Event& w) { return sameInput(w, e); });
+        if (behind || ReleasesAPressOfThisFrame(e))
+            waiting.push_back(std::move(e));
+        else
+            Apply(e);
+    }
+    queued_.insert(queued_.begin(), std::make_move_iterator(waiting.begin()),
+                   std::make_move_iterator(waiting.end()));
+}
+
 void Input::Apply(const Event& e) {
     switch (e.kind) {
         case Event::Kind::Key: {
@@ -142,9 +182,7 @@ void Input::Apply(const Event& e) {
                 it->deltaPosition = e.a - it->position;
                 it->position = e.a;
                 // A touch that began in this frame keeps its began phase until the frame after.
-                if (it->phase != TouchPhase::Began || e.phase == TouchPhase::Ended ||
-                    e.phase == TouchPhase::Canceled)
-                    it->phase = e.phase;
+                if (it->phase != TouchPhase::Began) it->phase = e.phase;
             }
             break;
         }
@@ -206,7 +244,7 @@ void Input::BeginFrame(Engine&) {
     std::vector<Event> events = std::move(queued_);
     queued_ = std::move(nextFrame_);
     nextFrame_.clear();
-    for (const auto& e : events) Apply(e);
+    ApplyFrameEvents(std::move(events));
     Publish();
 }
 

@@ -140,6 +140,8 @@ private:
         e.down = down;
         return e;
     }
+    void ApplyFrameEvents(std::vector<Event> events);
+    bool ReleasesAPressOfThisFrame(const Event& e) const;
     void Apply(const Event& e);
     // Makes what the game reads from the raw state.
     void Publish();

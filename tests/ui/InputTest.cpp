@@ -58,3 +58,35 @@ TEST(InputState, KeyNamesRoundTrip) {
     EXPECT_EQ(KeyFromName("a"), Key::Unknown);
     EXPECT_EQ(KeyFromName("Bogus"), Key::Unknown);
 }
+
+TEST(InputState, APressReleasedWithinOneFrameIsSeenDownAndThenUp) {
+    // A quick click, a touchpad tap or a quick phone tap: down and up arrive between the same two frames.
+    Engine engine;
+    auto& input = engine.Add(std::make_unique<Input>());
+    input.QueueMouseButton(MouseButton::Left, true);
+    input.QueueMouseButton(MouseButton::Left, false);
+    input.QueueTouch(3, {100, 200}, TouchPhase::Began);
+    input.QueueTouch(3, {100, 200}, TouchPhase::Ended);
+    input.QueueKey(Key::E, true);
+    input.QueueKey(Key::E, false);
+    input.QueueKey(Key::E, true);  // and pressed again before the frame: that waits with the release
+    engine.RunFrame(kFixedFrameSeconds);
+    EXPECT_TRUE(input.GetMouseButtonDown(MouseButton::Left));
+    EXPECT_TRUE(input.GetMouseButton(MouseButton::Left));
+    EXPECT_FALSE(input.GetMouseButtonUp(MouseButton::Left));
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(input.GetKeyDown(Key::E));
+
+    engine.RunFrame(kFixedFrameSeconds);
+    EXPECT_TRUE(input.GetMouseButtonUp(MouseButton::Left));
+    EXPECT_FALSE(input.GetMouseButton(MouseButton::Left));
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(input.GetKeyUp(Key::E));
+    EXPECT_TRUE(input.GetKeyDown(Key::E)) << "released and pressed again: up and down in the next frame";
+
+    engine.RunFrame(kFixedFrameSeconds);
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_TRUE(input.GetKey(Key::E));
+}

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/ConsoleOverlay.h"
 #include "engine/platform/OpenLink.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowedRuntime.h"
@@ -62,6 +63,15 @@ T& Ensure(engine::Engine& engine, Args&&... args) {
     return engine.Add(std::make_unique<T>(std::forward<Args>(args)...));
 }
 }  // namespace
+
+std::string RunConsoleLine(engine::Engine& engine, const std::string& line) {
+    auto* console = engine.Find<engine::Console>();
+    if (!console) return "No console commands in this build";
+    const engine::CommandResult result = console->Execute(line);
+    if (result.stop) engine.quitRequested = true;
+    if (!result.message.empty()) return result.message;
+    return result.ok ? "ok" : "failed";
+}
 
 std::unique_ptr<engine::Engine> CreateEngine(const Options& options) {
     auto engine = std::make_unique<engine::Engine>();
@@ -133,6 +143,7 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
     }
     // Under the console, over everything else.
     adnet::InstallAdOverlay(*parts.renderer);
+    parts.console->SetRunner([&engine](const std::string& line) { return RunConsoleLine(engine, line); });
     return std::make_unique<WindowedAppRuntime>();
 }
 

@@ -28,6 +28,11 @@ void AddGameSubsystems(engine::Engine& engine, const Options& options);
 // when it can't start.
 std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error);
 
+// Runs a line typed into the in-game console through the scenario files' commands (`load` queues the
+// load; `wait`, `frames` and `screenshot` are refused there) and returns the reply to show; `quit`
+// asks the game to quit.
+std::string RunConsoleLine(engine::Engine& engine, const std::string& line);
+
 // The whole program: options, engine, scenes, boot scene, then a scenario or play.
 // `registerExtraScenes` lets test programs add their own scenes to the game's.
 int Main(std::span<const std::string_view> args,

@@ -160,6 +160,11 @@ void Input::ApplyFrameEvents(std::vector<Event> events) {
                    std::make_move_iterator(waiting.end()));
 }
 
+void Input::HideKeysUntilReleased() {
+    MarkHeld(hiddenKeys_, raw_.held_, raw_.down_);
+    Publish();
+}
+
 void Input::Apply(const Event& e) {
     switch (e.kind) {
         case Event::Kind::Key: {

@@ -114,6 +114,9 @@ public:
 
     // Forgets held keys and touches, as after a focus loss.
     void ReleaseAll();
+    // Takes this frame's keys from the game (something else, the console, reads them raw): a key held
+    // or pressed now stays hidden from the game until it is released.
+    void HideKeysUntilReleased();
 
     // Relative mouse mode, as the game's controls ask for it: the cursor hidden and its motion turning
     // the view (a running mission), or free to point at the UI. The platform applies it when the next

@@ -13,16 +13,15 @@ constexpr size_t kShownLines = 14;
 constexpr float kLineHeight = 22.0f;
 }  // namespace
 
-void ConsoleOverlay::AfterUpdate(Engine& engine) {
-    const Input* found = engine.Find<Input>();
+void ConsoleOverlay::BeginFrame(Engine& engine) {
+    Input* found = engine.Find<Input>();
     if (!found) return;
     // The console works over anything that blocks the game's input.
     const InputState* input = &found->raw();
-    if (input->GetKeyDown(Key::Backquote)) {
-        open_ = !open_;
-        return;
-    }
-    if (!open_) return;
+    const bool wasOpen = open_;
+    if (input->GetKeyDown(Key::Backquote)) open_ = !open_;
+    if (open_ || wasOpen) found->HideKeysUntilReleased();
+    if (!open_ || !wasOpen) return;
     for (char c : input->textInput())
         if (c != '`' && c != '\n' && c != '\r') line_ += c;
     if (input->GetKeyDown(Key::Backspace) && !line_.empty()) {

@@ -9,7 +9,8 @@
 namespace engine {
 
 // The in-game console: the backquote key opens and closes it; a typed line runs through the
-// command runner on Enter and its reply is shown above the prompt.
+// command runner on Enter and its reply is shown above the prompt. While it is open it has the
+// keyboard: the keys typed into it, and the Escape that closes it, never reach the game.
 class ConsoleOverlay final : public Subsystem {
 public:
     // Runs one console line and returns what to show (may be several lines, may be empty).
@@ -21,8 +22,8 @@ public:
     const std::string& inputLine() const { return line_; }
     const std::deque<std::string>& history() const { return history_; }
 
-    // Reads this frame's keys and typed text.
-    void AfterUpdate(Engine& engine) override;
+    // Reads this frame's keys and typed text, before the game's own updates.
+    void BeginFrame(Engine& engine) override;
     void Draw(Engine& engine, UiBatch& batch) const;
 
 private:

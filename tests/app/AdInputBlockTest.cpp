@@ -96,10 +96,15 @@ TEST(AdInputBlock, TheGameReadsNoInputUnderAFullScreenAdAndAgainOnceItIsClosed) 
     EXPECT_TRUE(g.input->raw().GetKeyDown(Key::Space)) << "events still arrive";
     EXPECT_EQ(g.input->raw().touchCount(), 1);
 
-    // The console works over the ad.
+    // The console works over the ad (and, open, it has the keyboard: it is closed again).
     g.input->QueueKey(Key::Backquote, true);
     g.Frames(1);
     EXPECT_TRUE(console.open());
+    g.input->QueueKey(Key::Backquote, false);
+    g.Frames(1);
+    g.input->QueueKey(Key::Backquote, true);
+    g.Frames(1);
+    EXPECT_FALSE(console.open());
     g.input->QueueKey(Key::Backquote, false);
 
     // Taps still reach the ad's close button once it may be pressed.

@@ -121,13 +121,16 @@ void Engine::ForEachScene(const std::function<void(Scene&)>& fn) {
 }
 
 void Engine::RunFrame(double unscaledSeconds) {
-    time.Advance(unscaledSeconds);
+    scenesPaused_ = scenesPausedWhile_ && scenesPausedWhile_();
+    time.Advance(unscaledSeconds, scenesPaused_);
     for (auto& s : subsystems_) s->BeginFrame(*this);
-    ForEachScene([](Scene& s) { s.StartPending(); });
-    ForEachScene([](Scene& s) { s.Update(); });
-    const double now = time.time;
-    const auto frame = time.frameCount;
-    ForEachScene([&](Scene& s) { s.StepSequences(now, frame); });
+    if (!scenesPaused_) {
+        ForEachScene([](Scene& s) { s.StartPending(); });
+        ForEachScene([](Scene& s) { s.Update(); });
+        const double now = time.time;
+        const auto frame = time.frameCount;
+        ForEachScene([&](Scene& s) { s.StepSequences(now, frame); });
+    }
     for (auto& s : subsystems_) s->AfterUpdate(*this);
     for (auto& s : subsystems_) s->BeginGui(*this);
     ForEachScene([](Scene& s) { s.Gui(); });

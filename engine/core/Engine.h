@@ -94,6 +94,12 @@ public:
     }
     void Destroy(GameObject& object);
 
+    // Asked at the start of every frame: while it holds, the scenes do not advance (as in an app the
+    // system has paused): no start, update or timed-sequence step, and game time stands still, while
+    // the subsystems still take input, deliver their events, draw and commit, and real time passes.
+    void PauseScenesWhile(std::function<bool()> paused) { scenesPausedWhile_ = std::move(paused); }
+    bool scenesPaused() const { return scenesPaused_; }
+
     // One frame of the main loop with the given real duration.
     void RunFrame(double unscaledSeconds);
     void RunFixedFrames(int frames) {
@@ -118,6 +124,8 @@ private:
     std::unique_ptr<Scene> active_;
     std::string pendingScene_;
     std::int64_t scenesLoaded_ = 0;
+    std::function<bool()> scenesPausedWhile_;
+    bool scenesPaused_ = false;
     Engine* previous_ = nullptr;
 };
 

@@ -12,9 +12,10 @@ struct Time {
     double unscaledTime = 0.0;  // real seconds since start
     std::int64_t frameCount = 0;
 
-    void Advance(double unscaledSeconds) {
+    // `scenesPaused`: real time passes, game time does not (the scenes are not advancing this frame).
+    void Advance(double unscaledSeconds, bool scenesPaused = false) {
         unscaledDeltaTime = static_cast<float>(unscaledSeconds);
-        const double scaled = unscaledSeconds * static_cast<double>(timeScale);
+        const double scaled = scenesPaused ? 0.0 : unscaledSeconds * static_cast<double>(timeScale);
         deltaTime = static_cast<float>(scaled);
         time += scaled;
         unscaledTime += unscaledSeconds;

@@ -31,3 +31,41 @@ TEST(AssetFolder, FilesAreFoundUnderTheFolderTheAppNames) {
     engine.assets.SetRoot("/opt/game/data");
     EXPECT_EQ(AssetPath("fonts/a.ttf"), "/opt/game/data/fonts/a.ttf");
 }
+
+namespace {
+struct Counter : Component {
+    int updates = 0;
+    void OnUpdate() override { ++updates; }
+};
+struct FrameCounter : Subsystem {
+    int begun = 0;
+    void BeginFrame(Engine&) override { ++begun; }
+};
+}  // namespace
+
+TEST(PausedScenes, RealTimePassesAndSubsystemsRunWhileNothingInTheScenesDoes) {
+    Engine engine;
+    auto& frames = engine.Add(std::make_unique<FrameCounter>());
+    auto& counter = engine.activeScene().CreateObject("Counter").AddComponent<Counter>();
+    bool invoked = false;
+    counter.Invoke([&] { invoked = true; }, 0.1f);
+    bool paused = false;
+    engine.PauseScenesWhile([&] { return paused; });
+
+    engine.RunFixedFrames(2);
+    paused = true;
+    engine.RunFixedFrames(30);
+    EXPECT_TRUE(engine.scenesPaused());
+    EXPECT_EQ(counter.updates, 2);
+    EXPECT_FALSE(invoked) << "a delayed call waits in game time";
+    EXPECT_NEAR(engine.time.time, 2 * kFixedFrameSeconds, 1e-9);
+    EXPECT_NEAR(engine.time.unscaledTime, 32 * kFixedFrameSeconds, 1e-9);
+    EXPECT_EQ(engine.time.deltaTime, 0.0f);
+    EXPECT_EQ(frames.begun, 32);
+
+    paused = false;
+    engine.RunFixedFrames(6);
+    EXPECT_FALSE(engine.scenesPaused());
+    EXPECT_EQ(counter.updates, 8);
+    EXPECT_TRUE(invoked);
+}

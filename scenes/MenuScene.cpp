@@ -59,7 +59,7 @@ MainMenu_Script& BuildMainMenuPanel(const WidgetBuilder& b, GameObject& canvas,
 
 GameObject& BuildSettingPanel(const WidgetBuilder& b, GameObject& canvas, MainMenu_Script& menu,
                               SoundController& sounds) {
-    auto modal = b.MakeModal(canvas, "settingPanel", "Settings", 560, 380);
+    auto modal = b.Modal(canvas, "settingPanel", {560, 380}, "Settings");
     auto& music = b.SwitchRow(*modal.box, "ToggleMusic", {0, 100, 440, 72}, Anchor::Top, "Music");
     music.AddListener([&sounds](bool) { sounds.ToggleMusic(); });
     auto& sound = b.SwitchRow(*modal.box, "ToggleSound", {0, 190, 440, 72}, Anchor::Top, "Sound");
@@ -75,7 +75,7 @@ GameObject& BuildSettingPanel(const WidgetBuilder& b, GameObject& canvas, MainMe
 
 GameObject& BuildExitPanel(const WidgetBuilder& b, GameObject& canvas, MainMenu_Script& menu) {
     const Palette& c = b.colours();
-    auto modal = b.MakeModal(canvas, "ExitPanel", "Leave the game?", 560, 300);
+    auto modal = b.Modal(canvas, "ExitPanel", {560, 300}, "Leave the game?");
     b.Label(*modal.box, "Message", {0, 100, 500, 40}, Anchor::Top, "Your progress is saved.",
             {.size = 28, .colour = c.mutedText});
     b.Button(*modal.box, "ExitOK", {-120, 32, 200, 72}, Anchor::Bottom, "QUIT", c.danger)
@@ -91,7 +91,7 @@ GameObject& BuildExitPanel(const WidgetBuilder& b, GameObject& canvas, MainMenu_
 GameObject& BuildShopPanel(const WidgetBuilder& b, GameObject& canvas, MainMenu_Script& menu,
                            SliderController& slider) {
     const Palette& c = b.colours();
-    auto modal = b.MakeModal(canvas, "shopPanel", "Coin Shop", 640, 360);
+    auto modal = b.Modal(canvas, "shopPanel", {640, 360}, "Coin Shop");
     b.Label(*modal.box, "Message", {0, 110, 600, 40}, Anchor::Top, "Watch a short video to earn 500 coins.");
     b.Button(*modal.box, "WatchVideo", {-130, 32, 240, 72}, Anchor::Bottom, "WATCH VIDEO", c.accent)
         .AddListener([&menu, &slider] {
@@ -111,7 +111,7 @@ GameObject& BuildShopPanel(const WidgetBuilder& b, GameObject& canvas, MainMenu_
 
 GameObject& BuildVideoNotAvailable(const WidgetBuilder& b, GameObject& canvas, MainMenu_Script& menu) {
     const Palette& c = b.colours();
-    auto modal = b.MakeModal(canvas, "gos_VideoNotAvaiable", "No video right now", 560, 280);
+    auto modal = b.Modal(canvas, "gos_VideoNotAvaiable", {560, 280}, "No video right now");
     b.Label(*modal.box, "Message", {0, 100, 500, 40}, Anchor::Top, "Please try again later.",
             {.size = 28, .colour = c.mutedText});
     b.Button(*modal.box, "VideoNotShowClose", {0, 32, 200, 72}, Anchor::Bottom, "OK", c.secondary)

@@ -27,7 +27,7 @@ std::string Capitalised(std::string_view name) {
 GameObject& BuyPopUp(const WidgetBuilder& b, GameObject& canvas, std::string name, std::string title,
                      std::string message, bool canBuy, GameObject& mapScreen) {
     const Palette& c = b.colours();
-    auto modal = b.MakeModal(canvas, std::move(name), std::move(title), 620, 320);
+    auto modal = b.Modal(canvas, std::move(name), {620, 320}, std::move(title));
     b.Label(*modal.box, "Message", {0, 100, 580, 80}, Anchor::Top, std::move(message), {.size = 30});
     auto& popUp = modal.root->AddComponent<buyPopUP>();
     popUp.dogSelection = &mapScreen;

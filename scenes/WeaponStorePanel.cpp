@@ -51,7 +51,7 @@ CardFoot PriceAndBuy(const WidgetBuilder& b, GameObject& card, int price, std::s
         m.ButtonClick();
         buy();
     });
-    return {&priceText, &button, &b.CaptionOf(button)};
+    return {&priceText, &button, b.CaptionOf(button)};
 }
 
 void WeaponCard(const WidgetBuilder& b, WeaponManager& m, GameObject& tab, int index, int column) {

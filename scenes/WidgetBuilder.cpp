@@ -82,8 +82,9 @@ TextStyle WidgetBuilder::Caption(float size) const {
     return {.size = size, .bold = theme_.captions.bold, .colour = theme_.colours.caption};
 }
 
-engine::Text& WidgetBuilder::CaptionOf(const engine::Button& button) const {
-    return *button.gameObject().FindChild(theme_.captions.name)->GetComponent<engine::Text>();
+engine::Text* WidgetBuilder::CaptionOf(const engine::Button& button) const {
+    auto* caption = button.gameObject().FindChild(theme_.captions.name);
+    return caption ? caption->GetComponent<engine::Text>() : nullptr;
 }
 
 engine::Toggle& WidgetBuilder::Toggle(GameObject& parent, std::string name, Rect rect, Anchor anchor,
@@ -106,12 +107,13 @@ engine::Toggle& WidgetBuilder::SwitchRow(GameObject& parent, std::string name, R
     return toggle;
 }
 
-Modal WidgetBuilder::MakeModal(GameObject& parent, std::string name, std::string title, float width,
-                               float height) const {
+Dialog WidgetBuilder::Modal(GameObject& parent, std::string name, glm::vec2 boxSize,
+                            std::string title) const {
     auto& root = FullPanel(parent, std::move(name), theme_.colours.dim);
     root.AddComponent<PanelFadeIn>();
-    auto& box = Panel(root, "Box", {0, 0, width, height}, Anchor::Center, theme_.colours.panel);
-    Label(box, "Title", {0, 24, width - 40, 50}, Anchor::Top, std::move(title), {.size = 40, .bold = true});
+    auto& box = Panel(root, "Box", {0, 0, boxSize.x, boxSize.y}, Anchor::Center, theme_.colours.panel);
+    Label(box, "Title", {0, 24, boxSize.x - 40, 50}, Anchor::Top, std::move(title),
+          {.size = 40, .bold = true});
     return {&root, &box};
 }
 

@@ -42,7 +42,7 @@ struct CanvasStyle {
 };
 
 // A modal dialog: a dim layer that takes every tap, and a box in the middle.
-struct Modal {
+struct Dialog {
     GameObject* root;
     GameObject* box;
 };
@@ -75,7 +75,8 @@ public:
                            std::optional<TextStyle> captionStyle = {}) const;
     // The theme's caption style at another size.
     TextStyle Caption(float size) const;
-    engine::Text& CaptionOf(const engine::Button& button) const;
+    // The caption of a button made here; null for one made without.
+    engine::Text* CaptionOf(const engine::Button& button) const;
     // A panel that switches on and off when pressed; its caller adds the caption and the checkmark.
     engine::Toggle& Toggle(GameObject& parent, std::string name, Rect rect, Anchor anchor,
                            glm::vec4 fill) const;
@@ -83,13 +84,13 @@ public:
     // A settings row that switches on and off as a whole, with its caption and a check box.
     engine::Toggle& SwitchRow(GameObject& parent, std::string name, Rect rect, Anchor anchor,
                               std::string caption) const;
-    // A dim layer and a box of `width` x `height` with a title.
-    Modal MakeModal(GameObject& parent, std::string name, std::string title, float width, float height) const;
+    // A dim layer "name" over the whole screen, and its "Box" of `boxSize` in the middle with a title.
+    Dialog Modal(GameObject& parent, std::string name, glm::vec2 boxSize, std::string title) const;
     // The loading overlay with its spinner; hidden until a screen shows it.
     GameObject& LoadingOverlay(GameObject& parent, std::string name) const;
-    // A spinning loading ring.
+    // A spinning loading ring, "Spinner".
     GameObject& Spinner(GameObject& parent, Rect rect, Anchor anchor) const;
-    // The cover that fades the scene in from black when it starts; it lets taps through.
+    // The cover "SceneFadeInOut" that fades the scene in from black when it starts; it lets taps through.
     GameObject& FadeCover(GameObject& parent) const;
 
 private:

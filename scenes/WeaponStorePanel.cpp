@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/mission/MyGame_Script.h"
 #include "game/shop/WeaponManager.h"
+#include "kits/shooter/KitWeaponStats.h"
 #include "scenes/ScrollArrows.h"
 #include "scenes/ShopCatalogue.h"
 #include "scenes/WidgetBuilder.h"
@@ -57,15 +58,16 @@ CardFoot PriceAndBuy(const WidgetBuilder& b, GameObject& card, int price, std::s
 void WeaponCard(const WidgetBuilder& b, WeaponManager& m, GameObject& tab, int index, int column) {
     const Palette& c = b.colours();
     const ShopWeapon& w = kShopWeapons[static_cast<size_t>(index)];
+    const kit::WeaponStats& fires = StatsOfStoreWeapon(index);
     auto& card =
         b.Panel(tab, "Weapon" + std::to_string(index), CardRect(column, kPerTab), Anchor::TopLeft, c.panel);
     b.Picture(card, "Picture", {20, 16, 240, 96}, Anchor::TopLeft, DrawWeapon(index), kUntinted, true);
     b.Label(card, "Name", {10, 122, 260, 36}, Anchor::TopLeft, std::string(w.name),
             {.size = 26, .bold = true});
     const TextStyle figure{.size = 22, .colour = c.mutedText};
-    b.Label(card, "Damage", {10, 168, 260, 28}, Anchor::TopLeft, DamageLine(w), figure);
-    b.Label(card, "FireRate", {10, 198, 260, 28}, Anchor::TopLeft, FireRateLine(w), figure);
-    b.Label(card, "Magazine", {10, 228, 260, 28}, Anchor::TopLeft, MagazineLine(w), figure);
+    b.Label(card, "Damage", {10, 168, 260, 28}, Anchor::TopLeft, DamageLine(fires), figure);
+    b.Label(card, "FireRate", {10, 198, 260, 28}, Anchor::TopLeft, FireRateLine(fires), figure);
+    b.Label(card, "Magazine", {10, 228, 260, 28}, Anchor::TopLeft, MagazineLine(fires), figure);
     auto foot = PriceAndBuy(b, card, w.price, "PurchaseWeapons" + std::to_string(index), m,
                             [&m, index] { m.PurchaseWeapons(std::to_string(index)); });
     m.WeaponText.push_back(foot.price);
@@ -156,11 +158,11 @@ GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& w
     // Beside the menu's coin balance, which stays in view over the store.
     auto& moreCoins = b.Button(store, "MoreCoins", {266, 22, 52, 52}, Anchor::TopRight, "+", c.primary);
 
-    // Tabs: assault rifles, sniper rifles, items, and how to earn coins. Their sprites carry their colours.
+    // Tabs: light arms, heavy arms, items, and how to earn coins. Their sprites carry their colours.
     m.buttonSelectionSprite = {engine::Texture::Solid("tab", 1, 1, 0x4a505aff),
                                engine::Texture::Solid("tab-selected", 1, 1, 0xf29e1aff)};
     constexpr std::pair<const char*, const char*> tabs[] = {
-        {"assaults", "Assault Rifles"}, {"snipers", "Sniper Rifles"}, {"health", "Items"}, {"shop", "Coins"}};
+        {"assaults", "Light Arms"}, {"snipers", "Heavy Arms"}, {"health", "Items"}, {"shop", "Coins"}};
     auto& content = b.Group(store, "Content", {40, 160, 1200, 440}, Anchor::TopLeft);
     for (int i = 0; i < 4; ++i) {
         auto [name, caption] = tabs[i];

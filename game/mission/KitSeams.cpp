@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kDefaultRifleSlot = 1;
-constexpr int kFirstStoreSlot = 2;
 
 void EnemyKilled(kit::KitNpcDamage&) {
     if (auto* mission = engine::Engine::Current().FindObjectOfType<MyGame_Script>()) mission->EnemyPoints();
@@ -33,8 +32,8 @@ void Loadout(kit::KitWeaponInventory& inventory) {
     }
     for (int i = 0; i < keys::kWeaponCount; ++i) {
         if (prefs.GetInt(keys::WeaponPurchased(i)) != 1) continue;
-        if (equipped == i) inventory.firstWeapon = kFirstStoreSlot + i;
-        inventory.SetCarried(kFirstStoreSlot + i, true);
+        if (equipped == i) inventory.firstWeapon = KitSlotOfStoreWeapon(i);
+        inventory.SetCarried(KitSlotOfStoreWeapon(i), true);
     }
     if (prefs.GetInt(keys::WeaponPurchased(keys::kGrenadeFlagIndex)) == 1) {
         prefs.SetInt(keys::HealthPurchased(0), 0);

@@ -97,6 +97,12 @@ void AmmoShown(kit::KitAmmoDisplay& display, int rounds, int reserve) {
     display.lastReserve = reserve;
 }
 
+// Grenades spent with another weapon in hand are the stock too (the display's rule above only sees
+// them while the grenades are in hand), so the next mission does not hand them back.
+void GrenadesLeft(kit::KitWeaponInventory&, int grenades) {
+    engine::Prefs().SetInt(keys::GrenadeEquip, grenades);
+}
+
 }  // namespace
 
 std::string HealthNumberText(float number) {
@@ -114,4 +120,5 @@ void InstallKitSeams(kit::ShooterKit& kit) {
     kit.rules.aim = Aim;
     kit.rules.healthShown = HealthShown;
     kit.rules.ammoShown = AmmoShown;
+    kit.rules.grenadesLeft = GrenadesLeft;
 }

@@ -1,6 +1,7 @@
 #include "game/frontend/MainMenu_Script.h"
 #include "game/frontend/SliderController.h"
 #include "game/progress/SoundController.h"
+#include "game/progress/TotalCoins.h"
 #include "game/shop/WeaponManager.h"
 #include "scenes/AdManagerObject.h"
 #include "scenes/FrontendScenes.h"
@@ -121,12 +122,15 @@ GameObject& BuildVideoNotAvailable(const WidgetBuilder& b, GameObject& canvas, M
 }
 
 // The balance in the top right corner, over every panel of the menu.
+// The coin balance over every panel, and the coin wallet on it (its G key adds a thousand coins).
 engine::Text& BuildCoinBar(const WidgetBuilder& b, GameObject& canvas) {
     const Palette& c = b.colours();
     auto& bar = b.Panel(canvas, "CoinBar", {24, 20, 230, 56}, Anchor::TopRight, c.panel, Taps::Pass);
     b.Panel(bar, "Coin", {12, 0, 36, 36}, Anchor::Left, c.accent, Taps::Pass);
-    return b.Label(bar, "TotalCoins", {60, 0, 160, 56}, Anchor::TopLeft, "0",
-                   {.size = 32, .align = Align::Left});
+    auto& label = b.Label(bar, "TotalCoins", {60, 0, 160, 56}, Anchor::TopLeft, "0",
+                          {.size = 32, .align = Align::Left});
+    bar.AddComponent<TotalCoins>().coinsTxt = &label;
+    return label;
 }
 }  // namespace
 

@@ -191,7 +191,7 @@ GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& w
         auto& tab = b.Button(name, store, {40 + static_cast<float>(i) * 305.0f, 92, 285, 54}, caption,
                              Anchor::TopLeft, glm::vec4(1.0f));
         tab.gameObject().GetComponent<engine::Image>()->sprite = m.buttonSelectionSprite[0];
-        tab.AddListener([&m, name] { m.Btn_Controller(name); });
+        tab.AddListener([&m, tabName = name] { m.Btn_Controller(tabName); });
         m.buttonSelection.push_back(&tab);
         m.selectedMenu.push_back(
             &b.Node(std::string(name) + "Panel", content, {0, 0, 0, 0}, Anchor::Stretch));

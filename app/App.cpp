@@ -106,6 +106,12 @@ void AddStore(engine::Engine& engine, const Options& options) {
 
 std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error) {
     if (options.headless) return std::make_unique<HeadlessRuntime>();
+#ifdef __EMSCRIPTEN__
+    // The browser build draws nothing until its WebGL2 render driver arrives.
+    static_cast<void>(engine);
+    error = "this build has no window yet: run it with --headless";
+    return nullptr;
+#else
     engine::WindowOptions window;
     window.width = options.width;
     window.height = options.height;
@@ -121,6 +127,7 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
     // Under the console, over everything else.
     adnet::InstallAdOverlay(*parts.renderer);
     return std::make_unique<WindowedAppRuntime>();
+#endif
 }
 
 int Main(std::span<const std::string_view> args,

@@ -128,6 +128,12 @@ void AddStore(engine::Engine& engine, const Options& options) {
 
 std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error) {
     if (options.headless) return std::make_unique<HeadlessRuntime>();
+#ifdef __EMSCRIPTEN__
+    // The browser build draws nothing until its WebGL2 render driver arrives.
+    static_cast<void>(engine);
+    error = "this build has no window yet: run it with --headless";
+    return nullptr;
+#else
     engine::WindowOptions window;
     window.title = "Huntdown";
     window.width = options.width;
@@ -145,6 +151,7 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
     adnet::InstallAdOverlay(*parts.renderer);
     parts.console->SetRunner([&engine](const std::string& line) { return RunConsoleLine(engine, line); });
     return std::make_unique<WindowedAppRuntime>();
+#endif
 }
 
 int Main(std::span<const std::string_view> args,

@@ -169,7 +169,7 @@ GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& w
         auto& tab = b.Button(store, name, {40 + static_cast<float>(i) * 305.0f, 92, 285, 54}, Anchor::TopLeft,
                              caption, kUntinted);
         tab.gameObject().GetComponent<engine::Image>()->sprite = m.buttonSelectionSprite[0];
-        tab.AddListener([&m, name] { m.Btn_Controller(name); });
+        tab.AddListener([&m, tabName = name] { m.Btn_Controller(tabName); });
         m.buttonSelection.push_back(&tab);
         m.selectedMenu.push_back(
             &b.Group(content, std::string(name) + "Panel", {0, 0, 0, 0}, Anchor::Stretch));

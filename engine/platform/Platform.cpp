@@ -21,7 +21,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kMouseFinger = 1000;  // the mouse's touch id, clear of SDL's finger ids
+constexpr int kFingerIds = 1000;  // SDL's finger ids folded below the engine's own touch ids
 
 Key KeyOf(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
@@ -129,6 +129,31 @@ struct ControllerCloser {
     void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
 };
 
+SDL_GameControllerButton SdlButtonOf(GamepadButton button) {
+    static constexpr SDL_GameControllerButton kButtons[] = {SDL_CONTROLLER_BUTTON_A,
+                                                            SDL_CONTROLLER_BUTTON_B,
+                                                            SDL_CONTROLLER_BUTTON_X,
+                                                            SDL_CONTROLLER_BUTTON_Y,
+                                                            SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                            SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                                                            SDL_CONTROLLER_BUTTON_BACK,
+                                                            SDL_CONTROLLER_BUTTON_START,
+                                                            SDL_CONTROLLER_BUTTON_LEFTSTICK,
+                                                            SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+                                                            SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                                            SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                            SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                                            SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+    return kButtons[static_cast<size_t>(button)];
+}
+
+SDL_GameControllerAxis SdlAxisOf(GamepadAxis axis) {
+    static constexpr SDL_GameControllerAxis kAxes[] = {
+        SDL_CONTROLLER_AXIS_LEFTX,  SDL_CONTROLLER_AXIS_LEFTY,       SDL_CONTROLLER_AXIS_RIGHTX,
+        SDL_CONTROLLER_AXIS_RIGHTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
+    return kAxes[static_cast<size_t>(axis)];
+}
+
 }  // namespace
 
 // The window and its GL context live until the platform and the renderer are both gone,
@@ -147,7 +172,76 @@ struct Platform::Impl {
     std::shared_ptr<GlWindow> gl = std::make_shared<GlWindow>();
     SDL_Window* window = nullptr;
     std::map<SDL_JoystickID, std::unique_ptr<SDL_GameController, ControllerCloser>> controllers;
-    bool mouseTouching = false;
+
+    // Opens a plugged-in controller by its device index; its joystick, or null.
+    SDL_Joystick* OpenController(int deviceIndex) {
+        SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+        if (!pad) return nullptr;
+        SDL_Joystick* joystick = SDL_GameControllerGetJoystick(pad);
+        controllers[SDL_JoystickInstanceID(joystick)].reset(pad);
+        return joystick;
+    }
+};
+
+// A gamepad made with SDL's virtual joystick, attached at its first use: its changes come back as
+// the controller events of a real pad, through the same event loop.
+class SdlVirtualGamepad final : public VirtualGamepad {
+public:
+    explicit SdlVirtualGamepad(Platform& platform) : platform_(platform), sdl_(platform.contextLifetime()) {}
+    // The platform closes the controller with the others; detaching makes it unplugged.
+    ~SdlVirtualGamepad() override {
+        if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+    }
+    void SetButton(GamepadButton button, bool down) override {
+        if (button == GamepadButton::Count || !Attach()) return;
+        SDL_JoystickSetVirtualButton(joystick_, SdlButtonOf(button), down ? SDL_PRESSED : SDL_RELEASED);
+    }
+    void SetAxis(GamepadAxis axis, float value) override {
+        if (axis == GamepadAxis::Count || !Attach()) return;
+        SDL_JoystickSetVirtualAxis(joystick_, SdlAxisOf(axis), RawAxis(axis, value));
+    }
+
+private:
+    // A controller's trigger reads the whole raw range as 0..1, so a trigger at rest sits at its bottom;
+    // a stick spans both ways from the middle.
+    static Sint16 RawAxis(GamepadAxis axis, float value) {
+        const bool trigger = axis == GamepadAxis::TriggerLeft || axis == GamepadAxis::TriggerRight;
+        const float v = trigger ? std::clamp(value, 0.0f, 1.0f) * 65535.0f - 32768.0f
+                                : std::clamp(value, -1.0f, 1.0f) * 32767.0f;
+        return static_cast<Sint16>(std::clamp(std::lround(v), -32768L, 32767L));
+    }
+
+    bool Attach() {
+        if (joystick_) return true;
+        if (failed_) return false;
+        // A scripted pad plays whether or not the window has the focus (a bare X server gives none).
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        platform_.StartControllers();
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Huntdown virtual gamepad";
+        index_ = SDL_JoystickAttachVirtualEx(&desc);
+        // Opened here as a controller, so it reports the first change that is pumped.
+        if (index_ >= 0) joystick_ = platform_.impl_->OpenController(index_);
+        if (!joystick_) {
+            failed_ = true;
+            platform_.Log(std::string("Cannot attach a virtual gamepad: ") + SDL_GetError());
+            return false;
+        }
+        for (GamepadAxis trigger : {GamepadAxis::TriggerLeft, GamepadAxis::TriggerRight})
+            SDL_JoystickSetVirtualAxis(joystick_, SdlAxisOf(trigger), RawAxis(trigger, 0.0f));
+        return true;
+    }
+
+    Platform& platform_;
+    std::shared_ptr<void> sdl_;  // SDL stays up until the pad is detached
+    int index_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+    bool failed_ = false;
 };
 
 Platform::Platform(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -215,12 +309,6 @@ std::shared_ptr<void> Platform::contextLifetime() const {
 void Platform::SetRelativeMouse(bool on) {
     relative_ = on;
     if (focused_) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
-    if (on && impl_->mouseTouching) {
-        impl_->mouseTouching = false;
-        if (engine_)
-            if (auto* input = engine_->Find<Input>())
-                input->QueueTouch(kMouseFinger, {}, TouchPhase::Canceled);
-    }
 }
 
 void Platform::SetFocus(Engine& engine, bool focused) {
@@ -246,13 +334,24 @@ void Platform::NotifyQuit() {
     for (auto& h : handlers) h();
 }
 
+void Platform::StartControllers() {
+    if (controllersStarted_) return;
+    controllersStarted_ = true;
+    // Controllers already plugged in arrive as device events, like ones plugged in later.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log(std::string("Game controllers unavailable: ") + SDL_GetError());
+}
+
+void Platform::Log(const std::string& line) {
+    if (engine_) engine_->log.Write(line);
+}
+
+std::unique_ptr<VirtualGamepad> Platform::MakeVirtualGamepad() {
+    return std::make_unique<SdlVirtualGamepad>(*this);
+}
+
 void Platform::BeginFrame(Engine& engine) {
-    if (!controllersStarted_ && presented_ > 0) {
-        controllersStarted_ = true;
-        // Controllers already plugged in arrive as device events, like ones plugged in later.
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-            engine.log.Write(std::string("Game controllers unavailable: ") + SDL_GetError());
-    }
+    if (presented_ > 0) StartControllers();
     if (auto* input = engine.Find<Input>(); input && input->relativeMouseWanted() != relative_)
         SetRelativeMouse(input->relativeMouseWanted());
     PumpEvents(engine);
@@ -286,23 +385,18 @@ void Platform::PumpEvents(Engine& engine) {
                 if (input && e.motion.which != SDL_TOUCH_MOUSEID) {
                     const glm::vec2 at =
                         canvas.ToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-                    input->QueueMouseMove(
+                    input->QueuePointerMove(
                         at, {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
-                    if (impl_->mouseTouching) input->QueueTouch(kMouseFinger, at, TouchPhase::Moved);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (input && e.button.which != SDL_TOUCH_MOUSEID) {
-                    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                    input->QueueMouseButton(MouseButtonOf(e.button.button), down);
-                    // With the cursor free, the left button touches the UI like a finger.
-                    if (e.button.button == SDL_BUTTON_LEFT && !relative_ && (down || impl_->mouseTouching)) {
-                        const glm::vec2 at =
-                            canvas.ToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                        input->QueueTouch(kMouseFinger, at, down ? TouchPhase::Began : TouchPhase::Ended);
-                        impl_->mouseTouching = down;
-                    }
+                    // In relative mode SDL reports the hidden cursor's place; the UI is not touched then.
+                    const glm::vec2 at =
+                        canvas.ToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    input->QueuePointerButton(MouseButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
+                                              at);
                 }
                 break;
             case SDL_MOUSEWHEEL:
@@ -317,12 +411,12 @@ void Platform::PumpEvents(Engine& engine) {
                     const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                              : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                       : TouchPhase::Moved;
-                    input->QueueTouch(static_cast<int>(e.tfinger.fingerId % kMouseFinger), at, phase);
+                    input->QueueTouch(static_cast<int>(e.tfinger.fingerId % kFingerIds), at, phase);
                 }
                 break;
             case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-                    impl_->controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))].reset(pad);
+                if (!impl_->controllers.contains(SDL_JoystickGetDeviceInstanceID(e.cdevice.which)))
+                    impl_->OpenController(e.cdevice.which);
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 impl_->controllers.erase(e.cdevice.which);

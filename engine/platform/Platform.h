@@ -12,6 +12,7 @@
 namespace engine {
 
 class GlRenderer;
+class VirtualGamepad;
 
 // The SDL2 window with its OpenGL 3.3 context and the event loop. In BeginFrame it turns SDL's
 // events into Input (keys, mouse, fingers, game controllers; clicks and fingers become touches the
@@ -48,11 +49,19 @@ public:
     // Runs the quit handlers once.
     void NotifyQuit();
 
-    // Game controllers are looked for once the first frame is on screen, which need not wait for them.
+    // A gamepad driven from code through SDL's virtual joystick (attached when first used), whose
+    // changes arrive as any controller's events do.
+    std::unique_ptr<VirtualGamepad> MakeVirtualGamepad();
+    // Game controllers are looked for once the first frame is on screen, which need not wait for them
+    // (or at once, for a virtual gamepad).
+    void StartControllers();
+    void Log(const std::string& line);
+
     void BeginFrame(Engine& engine) override;
     void EndFrame(Engine&) override { SwapBuffers(); }
 
 private:
+    friend class SdlVirtualGamepad;
     struct Impl;
     explicit Platform(std::unique_ptr<Impl> impl);
     void SetFocus(Engine& engine, bool focused);

@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/mixer/MixerAudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ConsoleOverlay.h"
-#include "engine/audio/mixer/MixerAudioBackend.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/UiDrawing.h"
@@ -31,7 +31,8 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     if (!renderer) return runtime;
     renderer->KeepContext(platform->contextLifetime());
     runtime.platform = &engine.Add(std::move(platform));
-    Ensure<Input>(engine);
+    // The console's gamepad commands drive a virtual pad that SDL sees as plugged in.
+    Ensure<Input>(engine).UseVirtualGamepad(runtime.platform->MakeVirtualGamepad());
     Ensure<UiEventSystem>(engine);
     Ensure<GuiDrawList>(engine);
     Ensure<Screen>(engine);

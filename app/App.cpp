@@ -20,6 +20,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiFocus.h"
 #include "game/ads/AdsConsole.h"
 #include "game/frontend/FrontendConsole.h"
 #include "kits/adnet/AdNetwork.h"
@@ -89,6 +90,8 @@ void AddGameSubsystems(engine::Engine& engine, const Options& options) {
     AddStore(engine, options);
     Ensure<engine::PhysicsWorld>(engine);
     Ensure<engine::NavigationSystem>(engine);
+    // After the console overlay, which takes the keys while it is open.
+    Ensure<engine::UiFocus>(engine);
     if (!engine.Find<adnet::AdNetwork>()) {
         auto& ads = engine.Add(std::make_unique<adnet::AdNetwork>(engine));
         // Taps on the ad network's own overlay never reach the game's UI.

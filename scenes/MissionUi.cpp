@@ -91,6 +91,13 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
         &b.Label(objective, "objectiveText", {0, -20, 700, 120}, Anchor::Center, "", {.size = 34});
     b.Button(objective, "Start", {0, 110, 240, 72}, Anchor::Center, "START", c.primary)
         .AddListener(btn("Start"));
+    // The keyboard's and the gamepad's focus: each panel's first choice and its way back.
+    const auto mark = [](GameObject& panel, const char* name, bool first, bool back) {
+        auto* button = panel.FindChild(name)->GetComponent<engine::Button>();
+        button->focusFirst = first;
+        button->goesBack = back;
+    };
+    mark(objective, "Start", true, false);
 
     auto count = [&b, &c](GameObject& panel, const char* name) {
         b.Label(panel, "EnemiesLabel", {-60, -60, 260, 48}, Anchor::Center, "Enemies", {.size = 30});
@@ -107,6 +114,7 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
     b.Button(paused, "Restart", {0, 100, 300, 64}, Anchor::Center, "RESTART", c.secondary)
         .AddListener(btn("Restart"));
     b.Button(paused, "Menu", {0, 180, 300, 64}, Anchor::Center, "MENU", c.neutral).AddListener(btn("Menu"));
+    mark(paused, "Resume", true, true);
 
     auto& failed = HiddenPanel(b, root, "GameOver-Panel", c.dim);
     mission.GameOverPanel = &failed;
@@ -118,6 +126,7 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
         .AddListener(btn("Restart"));
     b.Button(failed, "Menu", {-250, 140, 300, 64}, Anchor::Center, "MENU", c.neutral)
         .AddListener(btn("Menu"));
+    mark(failed, "Restart", true, false);
 
     auto& complete = HiddenPanel(b, root, "MissionComplete-Panel", c.dim);
     mission.MissionCompletePanel = &complete;
@@ -133,6 +142,7 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
         .AddListener(btn("Restart"));
     b.Button(complete, "Menu", {-250, 180, 300, 64}, Anchor::Center, "MENU", c.neutral)
         .AddListener(btn("Menu"));
+    mark(complete, "Next", true, false);
 
     // The figures beside either result panel; taps go through to the result panel's buttons.
     auto& summary = HiddenPanel(b, root, "MissionSummaryPanel", kClear);
@@ -167,6 +177,8 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
             .AddListener([&mission, watch] { (mission.*watch)(); });
         b.Button(panel, "VideoNotWatch", {140, 80, 260, 72}, Anchor::Center, "NO THANKS", c.neutral)
             .AddListener([&mission] { mission.VideoNotWatch(); });
+        mark(panel, watchName, true, false);
+        mark(panel, "VideoNotWatch", false, true);
     };
     offer("HealthRewardedPanel", mission.HealthRewardedPanel, "LOW HEALTH", c.danger,
           "Watch a video for 50 health", "WatchVideoHealth", &MyGame_Script::WatchVideoHealth);

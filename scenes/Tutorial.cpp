@@ -119,9 +119,15 @@ InstructionController& AddTutorial(engine::Scene& scene, GameObject& player, con
     auto& skip = b.Button(canvas, "Procced", {24, 16, 140, 56}, Anchor::TopRight, "SKIP", c.neutral);
     skip.AddListener(procced);
     skip.gameObject().SetActive(false);
-    b.Button(*tutorial.thanksObj, "Procced", {0, 84, 260, 64}, Anchor::Top, "START MISSION", c.primary,
-             b.Caption(26))
-        .AddListener(procced);
+    auto& start = b.Button(*tutorial.thanksObj, "Procced", {0, 84, 260, 64}, Anchor::Top, "START MISSION",
+                           c.primary, b.Caption(26));
+    start.AddListener(procced);
+    // Both also answer Enter and Start while the player is training (the game has the keys then).
+    for (engine::Button* button : {&skip, &start}) {
+        button->hotkey = engine::Key::Enter;
+        button->padHotkey = engine::GamepadButton::Start;
+    }
+    start.focusFirst = true;
 
     tutorial.moveBtn = controls.moveBtn, tutorial.rotateBtn = controls.rotateBtn;
     tutorial.cronchBtn = controls.cronchBtn, tutorial.jumpBtn = controls.jumpBtn;

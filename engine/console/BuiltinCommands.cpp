@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiFocus.h"
 
 namespace engine {
 
@@ -148,6 +149,11 @@ void RegisterGamepadAndMouse(Console& console) {
             console.ClickMouse(right ? MouseButton::Right : MouseButton::Left, {Number(a[0]), Number(a[1])});
             return CommandResult::Ok();
         });
+    console.RegisterValue("ui.focus", [&engine]() -> ConsoleValue {
+        auto* focus = engine.Find<UiFocus>();
+        auto* control = focus ? focus->focused() : nullptr;
+        return control ? control->gameObject().name() : std::string();
+    });
     console.RegisterValue("input.device", [&engine]() -> ConsoleValue {
         auto* input = engine.Find<Input>();
         return std::string(DeviceName(input ? input->device() : InputDevice::Keyboard));

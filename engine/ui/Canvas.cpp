@@ -21,7 +21,8 @@ std::vector<Canvas*> ActiveCanvases() {
     canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
                                   [](Canvas* c) {
                                       auto* p = c->gameObject().parent();
-                                      return !c->enabled() || (p && p->GetComponentInParent<Canvas>());
+                                      return !c->enabled() || !c->shown() ||
+                                             (p && p->GetComponentInParent<Canvas>());
                                   }),
                    canvases.end());
     std::stable_sort(canvases.begin(), canvases.end(),

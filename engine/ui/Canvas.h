@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -12,6 +13,10 @@ namespace engine {
 class Canvas final : public Component {
 public:
     int sortingOrder = 0;
+    // Asked whenever the canvas is drawn or hit: while it says no, the canvas is neither (the on-screen
+    // controls of an input not in use). Its objects keep their active state.
+    std::function<bool()> shownWhile;
+    bool shown() const { return !shownWhile || shownWhile(); }
 };
 
 // Finds every active raycast-target widget under a point, front first.
@@ -25,7 +30,7 @@ public:
 
 // Every drawn widget of a canvas in drawing order (back to front), visiting only active objects.
 void CollectGraphics(GameObject& root, std::vector<Graphic*>& out);
-// Every active canvas of the engine, back to front.
+// Every active, shown canvas of the engine, back to front.
 std::vector<Canvas*> ActiveCanvases();
 
 }  // namespace engine

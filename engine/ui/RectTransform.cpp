@@ -4,12 +4,12 @@
 
 namespace engine {
 
-namespace {
-constexpr Rect kCanvas{0, 0, 1280, 720};
+Rect CanvasRect() {
+    return {0, 0, 1280, 720};
 }
 
 Rect RectTransform::WorldRect() const {
-    Rect parent = kCanvas;
+    Rect parent = CanvasRect();
     for (auto* p = gameObject().parent(); p; p = p->parent())
         if (auto* prt = p->GetComponent<RectTransform>()) {
             parent = prt->WorldRect();

@@ -41,4 +41,7 @@ public:
     Rect WorldRect() const;
 };
 
+// The whole canvas that root widgets are placed in.
+Rect CanvasRect();
+
 }  // namespace engine

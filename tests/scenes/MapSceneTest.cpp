@@ -272,16 +272,20 @@ TEST_F(MapScenes, TheIndustrialMapTrainsANewPlayerOnItsPracticeSpotAndNoOtherMap
             << p.panel;
     EXPECT_TRUE(object("Fire")->FindChild("shoot"));
 
-    // Moving reveals the look pad; a touch on a button in front of it is no look.
+    // Moving reveals the look pad. A hidden button leaves no hole in it: a touch where the jump button
+    // will be is a look.
     input.QueueTap(centre(engine.Find("Move")));
     engine.RunFixedFrames(3 * 60 + 6);
     ASSERT_TRUE(engine.Find("Rotate") && engine.Find("Instructions/rotateObj"));
     input.QueueTap(centre(object("jump")));
     engine.RunFixedFrames(4 * 60 + 6);
-    EXPECT_FALSE(engine.Find("Instructions/cronchObj"));
-    input.QueueTap(centre(object("rotateObj")->FindChild("Picture")));
-    engine.RunFixedFrames(4 * 60 + 6);
     EXPECT_TRUE(engine.Find("Instructions/cronchObj") && engine.Find("cronch"));
+    // A touch on a button in front of the pad is no look: it crouches, and no second look brings the
+    // crouch instruction back after the crouch step hid it.
+    input.QueueTap(centre(object("cronch")));
+    engine.RunFixedFrames(4 * 60 + 6);
+    EXPECT_FALSE(engine.Find("Instructions/cronchObj"));
+    EXPECT_TRUE(engine.Find("Instructions/jumpObj"));
 
     // Skipping stores the tutorial as done and opens the real mission at a start point.
     ASSERT_TRUE(engine.Find("Instructions/Procced")->GetComponent<engine::Button>()->Click());

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiFocus.h"
+
+using namespace engine;
+
+namespace {
+
+// A menu of three buttons in a row over a "Quit" button, and a dialog that covers it all when open.
+struct Menu : ::testing::Test {
+    Engine engine;
+    Input& input = engine.Add(std::make_unique<Input>());
+    UiEventSystem& ui = engine.Add(std::make_unique<UiEventSystem>());
+    UiFocus& focus = engine.Add(std::make_unique<UiFocus>());
+    std::vector<std::string> clicks;
+    GameObject* dialog = nullptr;
+
+    void SetUp() override {
+        engine.RegisterScene("Menu", [this](Scene& s) {
+            auto& canvas = s.CreateObject("Canvas");
+            canvas.AddComponent<Canvas>();
+            canvas.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
+            for (auto [name, rect] : {std::pair{"Store", Rect{100, 300, 200, 80}},
+                                      {"Play", Rect{540, 300, 200, 80}},
+                                      {"Settings", Rect{980, 300, 200, 80}},
+                                      {"Quit", Rect{540, 500, 200, 80}}})
+                Add(canvas, name, rect);
+            Find("Play")->focusFirst = true;
+            Find("Quit")->goesBack = true;
+            dialog = &s.CreateObject("Dialog", &canvas);
+            dialog->AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
+            dialog->AddComponent<Image>(glm::vec4(0, 0, 0, 0.7f));
+            Add(*dialog, "Yes", {400, 400, 200, 80});
+            Add(*dialog, "No", {700, 400, 200, 80}).goesBack = true;
+            dialog->SetActive(false);
+        });
+        engine.LoadSceneNow("Menu");
+    }
+    Button& Add(GameObject& parent, const char* name, Rect rect) {
+        auto& o = parent.scene().CreateObject(name, &parent);
+        o.AddComponent<RectTransform>(rect);
+        o.AddComponent<Image>();
+        auto& b = o.AddComponent<Button>();
+        b.AddListener([this, name] { clicks.push_back(name); });
+        return b;
+    }
+    Button* Find(const char* name) { return engine.Find(name)->GetComponent<Button>(); }
+    void Key(engine::Key k) {
+        input.QueueKey(k, true);
+        Frame();
+        input.QueueKey(k, false);
+        Frame();
+    }
+    void Pad(GamepadButton b) {
+        input.QueueGamepadButton(b, true);
+        Frame();
+        input.QueueGamepadButton(b, false);
+        Frame();
+    }
+    void Frame() { engine.RunFrame(kFixedFrameSeconds); }
+    std::string Focused() const { return focus.focused() ? focus.focused()->gameObject().name() : ""; }
+};
+
+TEST_F(Menu, ArrowsMoveTheFocusAndEnterPressesItOnceTheKeysShowIt) {
+    Key(Key::Enter);
+    EXPECT_TRUE(clicks.empty()) << "the first key only shows where the focus is";
+    EXPECT_EQ(Focused(), "Play");
+    EXPECT_TRUE(focus.highlightShown());
+    EXPECT_TRUE(Find("Play")->highlighted());
+    struct Step {
+        engine::Key key;
+        const char* then;
+    };
+    for (auto [key, then] : {Step{Key::Right, "Settings"},
+                             {Key::Right, "Settings"},
+                             {Key::Down, "Quit"},
+                             {Key::Down, "Quit"},
+                             {Key::Up, "Play"},
+                             {Key::Left, "Store"},
+                             {Key::Tab, "Play"}}) {
+        Key(key);
+        EXPECT_EQ(Focused(), then) << engine::KeyName(key);
+    }
+    EXPECT_FALSE(Find("Store")->highlighted());
+    Key(Key::Enter);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
+
+    // A tap points for itself: the highlight goes until the keys are used again.
+    input.QueueTap({1080, 340});
+    Frame();
+    Frame();
+    EXPECT_FALSE(focus.highlightShown());
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "Settings"}));
+}
+
+TEST_F(Menu, TheGamepadMovesPressesAndGoesBackAndADialogKeepsTheFocus) {
+    Pad(GamepadButton::DpadRight);
+    EXPECT_EQ(Focused(), "Settings") << "the pad shows the focus at once";
+    input.QueueGamepadAxis(GamepadAxis::LeftY, 0.9f);  // the stick down
+    Frame();
+    input.QueueGamepadAxis(GamepadAxis::LeftY, 0.0f);
+    Frame();
+    EXPECT_EQ(Focused(), "Quit");
+    Pad(GamepadButton::A);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Quit"});
+
+    dialog->SetActive(true);
+    Frame();
+    EXPECT_EQ(Focused(), "Yes") << "what the dialog covers can't be reached";
+    Pad(GamepadButton::DpadDown);
+    Pad(GamepadButton::DpadLeft);
+    EXPECT_EQ(Focused(), "Yes");
+    Pad(GamepadButton::B);
+    EXPECT_EQ(clicks.back(), "No") << "back goes by the dialog's own way, not the screen's";
+    Key(Key::Escape);
+    EXPECT_EQ(clicks.back(), "No");
+}
+
+TEST_F(Menu, WhileTheGameIsPlayedOnlyHotkeysPress) {
+    bool playing = true;
+    focus.SuspendWhile([&] { return playing; });
+    Find("Settings")->hotkey = Key::Enter;
+    Find("Settings")->padHotkey = GamepadButton::Start;
+    Pad(GamepadButton::A);
+    Key(Key::Escape);
+    Pad(GamepadButton::Start);
+    Key(Key::Enter);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Settings", "Settings"}));
+    EXPECT_FALSE(focus.highlightShown());
+    playing = false;
+    Pad(GamepadButton::A);
+    EXPECT_EQ(clicks.back(), "Play");
+}
+
+}  // namespace

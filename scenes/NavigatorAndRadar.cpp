@@ -110,8 +110,7 @@ MissionAidsParts AddMissionAids(engine::Scene& scene, GameObject& player, GameOb
     parts.navigator = &AddNavigator(mainCamera);
     // The player's view never shows the radar's markers.
     if (auto* camera = mainCamera.GetComponent<engine::Camera>())
-        camera->cullingMask &=
-            ~(Mask(layers::Radar) | Mask(layers::Invisible) | Mask(layers::Dead));
+        camera->cullingMask &= ~(Mask(layers::Radar) | Mask(layers::Invisible) | Mask(layers::Dead));
     parts.radar = &AddRadar(scene, player);
     parts.radarView = &AddRadarView(scene, player);
     AddAidsCanvas(scene);

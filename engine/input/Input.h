@@ -133,7 +133,8 @@ public:
     void QueuePointerButton(MouseButton button, bool down, glm::vec2 position);
 
     // The input the player used last (a key, a mouse button or motion, a gamepad button or a stick
-    // pushed past a third of its travel, a finger); the keyboard before anything is seen.
+    // pushed past a third of its travel, a finger). Before anything is seen it is touch, as on a phone:
+    // on-screen controls show until a key, the mouse or a pad is used.
     InputDevice device() const { return device_; }
 
     // The gamepad the console drives: the one plugged in with UseVirtualGamepad, else one that queues
@@ -198,7 +199,7 @@ private:
     bool blocked_ = false;
     bool relativeMouse_ = false;
     bool mouseTouching_ = false;  // the free cursor's left button is down as a touch
-    InputDevice device_ = InputDevice::Keyboard;
+    InputDevice device_ = InputDevice::Touch;
     std::unique_ptr<VirtualGamepad> virtualPad_;
     std::unique_ptr<VirtualGamepad> queuedPad_;
     // Presses that began while blocked, hidden until released.

@@ -8,6 +8,7 @@ namespace engine {
 
 void CollectGraphics(GameObject& root, std::vector<Graphic*>& out) {
     if (!root.activeInHierarchy() || root.destroyed()) return;
+    if (auto* canvas = root.GetComponent<Canvas>(); canvas && canvas->enabled() && !canvas->shown()) return;
     for (auto* g : root.GetComponents<Graphic>())
         if (g->enabled()) out.push_back(g);
     for (auto* child : root.children()) CollectGraphics(*child, out);

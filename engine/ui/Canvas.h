@@ -14,7 +14,8 @@ class Canvas final : public Component {
 public:
     int sortingOrder = 0;
     // Asked whenever the canvas is drawn or hit: while it says no, the canvas is neither (the on-screen
-    // controls of an input not in use). Its objects keep their active state.
+    // controls of an input not in use). Its objects keep their active state. A canvas inside another
+    // hides just its own part of that tree this way.
     std::function<bool()> shownWhile;
     bool shown() const { return !shownWhile || shownWhile(); }
 };

@@ -9,6 +9,10 @@ Rect CanvasRect() {
 }
 
 Rect RectTransform::WorldRect() const {
+    if (const RectTransform* target = centredOn.get()) {
+        const glm::vec2 c = target->WorldRect().center();
+        return {c.x - rect.width * 0.5f, c.y - rect.height * 0.5f, rect.width, rect.height};
+    }
     Rect parent = CanvasRect();
     for (auto* p = gameObject().parent(); p; p = p->parent())
         if (auto* prt = p->GetComponent<RectTransform>()) {

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 
@@ -36,6 +37,9 @@ public:
 
     Rect rect;  // offset and size; with Stretch, x/y/width/height are insets
     Anchor anchor = Anchor::TopLeft;
+    // A widget centred on another one wherever that one goes (a sign on a control of another canvas);
+    // its own rectangle gives only its size then.
+    Handle<RectTransform> centredOn;
 
     // The rectangle in canvas coordinates.
     Rect WorldRect() const;

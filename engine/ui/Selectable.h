@@ -26,8 +26,8 @@ public:
     glm::vec4 tint() const;
 
     // For the keyboard and the gamepad (UiFocus): the control a screen focuses first, the one that
-    // goes back from it (Escape, B), and a key and a pad button that press it even while the game
-    // is played.
+    // goes back from it (Escape, B), and a key and a pad button that press it while the game is
+    // played (when the keys are the game's and the focus rests).
     bool focusFirst = false;
     bool goesBack = false;
     Key hotkey = Key::Unknown;

@@ -202,7 +202,7 @@ void UiFocus::BeginFrame(Engine& engine) {
             Back();
         }
     }
-    PressHotkeys(in);
+    if (suspended) PressHotkeys(in);
     const bool gamepad = input->device() == InputDevice::Gamepad;
     shown_ = !suspended && (gamepad || (keysShowFocus_ && input->device() == InputDevice::Keyboard));
     Selectable* focus = shown_ ? Current() : focus_.get();

@@ -18,7 +18,7 @@ namespace engine {
 // reachable control marked `goesBack`). Only controls a tap could reach take the focus, so a dialog
 // keeps it inside. The focused control is highlighted while the gamepad is in use, or once the
 // keyboard has moved the focus (until the next touch or click). While the game is played
-// (SuspendWhile) the keys and buttons belong to the game; only hotkeys work then.
+// (SuspendWhile) the keys and buttons belong to the game; only hotkeys work, and only then.
 class UiFocus final : public Subsystem {
 public:
     enum class Direction { Up, Down, Left, Right };

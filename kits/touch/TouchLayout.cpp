@@ -64,6 +64,15 @@ void BuildMouseHint(engine::Scene& scene, int sortingOrder) {
 
 }  // namespace
 
+void ShowWithTouchControls(engine::GameObject& widget) {
+    auto* canvas = widget.GetComponent<engine::Canvas>();
+    if (!canvas) canvas = &widget.AddComponent<engine::Canvas>();
+    canvas->shownWhile = [] {
+        auto* controls = FindControls();
+        return !controls || controls->touchShown();
+    };
+}
+
 bool OnScreenControlsIn(const engine::Scene& scene) {
     for (auto* stick : scene.FindObjectsOfType<TouchStick>())
         if (stick->gameObject().activeInHierarchy()) return true;
@@ -74,11 +83,8 @@ TouchLayout BuildTouchLayout(engine::Scene& scene, bool withFireButton, int sort
     TouchLayout layout;
     auto& root = scene.CreateObject("OnScreenControls");
     // Drawn and touched only while the player uses touch (or the setting says always).
-    root.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
-    root.GetComponent<engine::Canvas>()->shownWhile = [] {
-        auto* controls = FindControls();
-        return !controls || controls->touchShown();
-    };
+    ShowWithTouchControls(root);
+    root.GetComponent<engine::Canvas>()->sortingOrder = sortingOrder;
     root.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
     root.AddComponent<engine::GraphicRaycaster>();
     layout.root = &root;

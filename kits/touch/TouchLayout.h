@@ -20,6 +20,10 @@ struct TouchLayout {
     engine::GameObject* operator[](std::string_view name) const;
 };
 
+// Makes a widget an on-screen control of the touch kit's kind, drawn and touched only while the
+// touch controls are shown (a canvas of its own inside its parent's, which keeps its place in the tree).
+void ShowWithTouchControls(engine::GameObject& widget);
+
 // Whether the scene has on-screen controls in view (their canvas active).
 bool OnScreenControlsIn(const engine::Scene& scene);
 

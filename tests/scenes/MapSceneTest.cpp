@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -271,6 +272,23 @@ TEST_F(MapScenes, TheIndustrialMapTrainsANewPlayerOnItsPracticeSpotAndNoOtherMap
             centre(object(p.panel)->FindChild("Picture"))))
             << p.panel;
     EXPECT_TRUE(object("Fire")->FindChild("shoot"));
+
+    // The instruction box is clear of the objective panel; the result panels and pop-ups come over the
+    // tutorial.
+    const auto rectOf = [](engine::GameObject* o) {
+        return o->GetComponent<engine::RectTransform>()->WorldRect();
+    };
+    const engine::Rect box = rectOf(object("moveObj")),
+                       objective = rectOf(object("Objective-Panel")->FindChild("Frame"));
+    EXPECT_TRUE(box.y > objective.y + objective.height || box.y + box.height < objective.y);
+    const auto canvases = engine::ActiveCanvases();
+    const auto order = [&](const char* path) {
+        auto* canvas = object(path)->GetComponentInParent<engine::Canvas>();
+        return std::find(canvases.begin(), canvases.end(), canvas) - canvases.begin();
+    };
+    EXPECT_LT(order("Objective-Panel"), order("moveObj"));
+    for (const char* over : {"GameOver-Panel", "MissionComplete-Panel", "Pause-Panel", "killPoints"})
+        EXPECT_GT(order(over), order("moveObj")) << over;
 
     // Moving reveals the look pad. A hidden button leaves no hole in it: a touch where the jump button
     // will be is a look.

@@ -97,7 +97,10 @@ TEST(InputState, TheDeviceInUseIsTheLastOneSeen) {
     Engine engine;
     auto& input = engine.Add(std::make_unique<Input>());
     const auto frame = [&] { engine.RunFrame(kFixedFrameSeconds); };
-    EXPECT_EQ(input.device(), InputDevice::Keyboard) << "before anything is seen";
+    EXPECT_EQ(input.device(), InputDevice::Touch) << "before anything is seen";
+    input.QueueKey(Key::W, true);
+    frame();
+    EXPECT_EQ(input.device(), InputDevice::Keyboard);
     struct Case {
         const char* what;
         std::function<void()> feed;

@@ -134,6 +134,8 @@ TEST_F(Menu, WhileTheGameIsPlayedOnlyHotkeysPress) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Settings", "Settings"}));
     EXPECT_FALSE(focus.highlightShown());
     playing = false;
+    Pad(GamepadButton::Start);
+    EXPECT_EQ(clicks.size(), 2u) << "out of play a hotkey is no key of the menus";
     Pad(GamepadButton::A);
     EXPECT_EQ(clicks.back(), "Play");
 }

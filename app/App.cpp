@@ -9,6 +9,7 @@
 #include "engine/console/Console.h"
 #include "engine/console/ScenarioRunner.h"
 #include "engine/core/Device.h"
+#include "engine/core/DisplaySettings.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -86,6 +87,7 @@ void AddGameSubsystems(engine::Engine& engine, const Options& options) {
     auto& ui = Ensure<engine::UiEventSystem>(engine);
     Ensure<engine::Screen>(engine);
     Ensure<engine::GuiDrawList>(engine);
+    Ensure<engine::DisplaySettings>(engine);
     Ensure<engine::AudioSystem>(engine);
     AddStore(engine, options);
     Ensure<engine::PhysicsWorld>(engine);

@@ -6,6 +6,7 @@
 #include "scenes/AdManagerObject.h"
 #include "scenes/FrontendScenes.h"
 #include "scenes/MenuPanels.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/Sounds.h"
 #include "scenes/WeaponStorePanel.h"
 #include "scenes/WidgetBuilder.h"
@@ -59,23 +60,6 @@ MainMenu_Script& BuildMainMenuPanel(const WidgetBuilder& b, GameObject& canvas,
         made.goesBack = std::string_view(button.name) == "Exit";
     }
     return menu;
-}
-
-GameObject& BuildSettingPanel(const WidgetBuilder& b, GameObject& canvas, MainMenu_Script& menu,
-                              SoundController& sounds) {
-    auto modal = b.Modal(canvas, "settingPanel", {560, 380}, "Settings");
-    auto& music = b.SwitchRow(*modal.box, "ToggleMusic", {0, 100, 440, 72}, Anchor::Top, "Music");
-    music.AddListener([&sounds](bool) { sounds.ToggleMusic(); });
-    auto& sound = b.SwitchRow(*modal.box, "ToggleSound", {0, 190, 440, 72}, Anchor::Top, "Sound");
-    sound.AddListener([&sounds](bool) { sounds.ToggleSound(); });
-    sounds.music = &music;
-    sounds.sound = &sound;
-    auto& close = b.Button(*modal.box, "SettingClose", {0, 28, 220, 64}, Anchor::Bottom, "CLOSE",
-                           b.colours().secondary);
-    PassName(close, [&menu](std::string_view name) { menu.BtnController(name); });
-    close.goesBack = true;
-    modal.root->SetActive(false);
-    return *modal.root;
 }
 
 GameObject& BuildExitPanel(const WidgetBuilder& b, GameObject& canvas, MainMenu_Script& menu) {

@@ -107,6 +107,21 @@ engine::Toggle& WidgetBuilder::SwitchRow(GameObject& parent, std::string name, R
     return toggle;
 }
 
+Stepper WidgetBuilder::StepperRow(GameObject& parent, std::string name, Rect rect, Anchor anchor,
+                                  std::string caption) const {
+    const Palette& c = theme_.colours;
+    auto& row = Panel(parent, std::move(name), rect, anchor, c.inset, Taps::Pass);
+    Label(row, theme_.captions.name, {24, 0, rect.width - 250, rect.height}, Anchor::Left, std::move(caption),
+          {.size = 28, .align = Align::Left});
+    // From the right: ">", the value, "<".
+    const float side = rect.height - 8, valueWidth = 124;
+    auto& less = Button(row, "Less", {side + valueWidth + 8, 0, side, side}, Anchor::Right, "<", c.secondary);
+    auto& value =
+        Label(row, "Value", {side + 6, 0, valueWidth, rect.height}, Anchor::Right, "", {.size = 26});
+    auto& more = Button(row, "More", {4, 0, side, side}, Anchor::Right, ">", c.secondary);
+    return {&less, &value, &more};
+}
+
 Dialog WidgetBuilder::Modal(GameObject& parent, std::string name, glm::vec2 boxSize,
                             std::string title) const {
     auto& root = FullPanel(parent, std::move(name), theme_.colours.dim);

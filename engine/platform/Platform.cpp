@@ -11,6 +11,7 @@
 #include <map>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/DisplaySettings.h"
 #include "engine/input/Input.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/ReferenceCanvas.h"
@@ -286,6 +287,8 @@ std::unique_ptr<Platform> Platform::Create(Engine& engine, const WindowOptions& 
 
     std::unique_ptr<Platform> platform(new Platform(std::move(impl)));
     platform->engine_ = &engine;
+    platform->fullscreenByOption_ = platform->fullscreen_ = options.fullscreen;
+    platform->vsyncAllowed_ = platform->vsync_ = options.vsync;
     platform->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     return platform;
 }
@@ -350,8 +353,26 @@ std::unique_ptr<VirtualGamepad> Platform::MakeVirtualGamepad() {
     return std::make_unique<SdlVirtualGamepad>(*this);
 }
 
+// The player's display settings, as they change: the window goes full screen or back, the swap waits
+// for the display or not (never in a run that asked for no vsync, a scenario's fixed steps).
+void Platform::ApplyDisplaySettings(const DisplaySettings& display) {
+    const bool fullscreen = display.fullscreen || fullscreenByOption_;
+    if (fullscreen != fullscreen_) {
+        fullscreen_ = fullscreen;
+        if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            Log(std::string("Cannot change the window to ") + (fullscreen ? "full screen" : "a window") +
+                ": " + SDL_GetError());
+    }
+    const bool vsync = display.vsync && vsyncAllowed_;
+    if (vsync != vsync_) {
+        vsync_ = vsync;
+        if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync) SDL_GL_SetSwapInterval(0);
+    }
+}
+
 void Platform::BeginFrame(Engine& engine) {
     if (presented_ > 0) StartControllers();
+    if (auto* display = engine.Find<DisplaySettings>()) ApplyDisplaySettings(*display);
     if (auto* input = engine.Find<Input>(); input && input->relativeMouseWanted() != relative_)
         SetRelativeMouse(input->relativeMouseWanted());
     PumpEvents(engine);

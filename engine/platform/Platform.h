@@ -13,6 +13,7 @@ namespace engine {
 
 class GlRenderer;
 class VirtualGamepad;
+struct DisplaySettings;
 
 // The SDL2 window with its OpenGL 3.3 context and the event loop. In BeginFrame it turns SDL's
 // events into Input (keys, mouse, fingers, game controllers; clicks and fingers become touches the
@@ -65,12 +66,15 @@ private:
     struct Impl;
     explicit Platform(std::unique_ptr<Impl> impl);
     void SetFocus(Engine& engine, bool focused);
+    void ApplyDisplaySettings(const DisplaySettings& display);
 
     std::unique_ptr<Impl> impl_;
     GlRenderer* renderer_ = nullptr;
     Engine* engine_ = nullptr;
     std::string driver_;
     bool relative_ = false;
+    bool fullscreen_ = false, fullscreenByOption_ = false;
+    bool vsync_ = true, vsyncAllowed_ = true;
     bool focused_ = true;
     bool quitNotified_ = false;
     bool controllersStarted_ = false;

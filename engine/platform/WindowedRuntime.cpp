@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/mixer/MixerAudioBackend.h"
+#include "engine/core/DisplaySettings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ConsoleOverlay.h"
 #include "engine/platform/Platform.h"
@@ -36,6 +37,7 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     Ensure<UiEventSystem>(engine);
     Ensure<GuiDrawList>(engine);
     Ensure<Screen>(engine);
+    Ensure<DisplaySettings>(engine);
     AudioSystem& audio = Ensure<AudioSystem>(engine);
     audio.SetBackendLater(
         [&log = engine.log]() -> std::unique_ptr<AudioBackend> { return MixerAudioBackend::Create(log); });

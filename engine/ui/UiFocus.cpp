@@ -168,6 +168,7 @@ void UiFocus::BeginFrame(Engine& engine) {
     if (std::any_of(in.touches().begin(), in.touches().end(),
                     [](const Touch& t) { return t.phase == TouchPhase::Began; }))
         keysShowFocus_ = false;
+    if (held_) return;
     const bool suspended = suspended_ && suspended_();
     if (!suspended) {
         const bool shift = in.GetKey(Key::LeftShift);

@@ -24,6 +24,8 @@ public:
     enum class Direction { Up, Down, Left, Right };
 
     void SuspendWhile(std::function<bool()> suspended) { suspended_ = std::move(suspended); }
+    // While held, the focus takes no keys or buttons at all (a screen reads the next one itself).
+    void Hold(bool on) { held_ = on; }
     // While this holds, Escape belongs to the game (it pauses and resumes) and goes back nowhere.
     void LeaveEscapeWhile(std::function<bool()> taken) { escapeTaken_ = std::move(taken); }
 
@@ -51,6 +53,7 @@ private:
     std::function<bool()> suspended_;
     std::function<bool()> escapeTaken_;
     Handle<Selectable> focus_;
+    bool held_ = false;
     bool keysShowFocus_ = false;
     bool shown_ = false;
     std::optional<Direction> stickHeld_;

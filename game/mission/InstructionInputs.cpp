@@ -1,5 +1,7 @@
 #include "game/mission/InstructionInputs.h"
 
+#include <cctype>
+
 #include "engine/core/Engine.h"
 #include "game/mission/InstructionController.h"
 #include "kits/touch/TouchControls.h"
@@ -69,7 +71,11 @@ std::string InstructionInputs::InputText(Step step, engine::InputDevice device,
                              : "Click in the view, then move the mouse to look around.";
     const char* text = pad && rule.pad ? rule.pad : rule.keys;
     const touch::Binding& input = bindings.Of(rule.action, pad);
-    return Filled(text, (input.onMouse() ? "the " : "") + input.Name());
+    std::string name = input.Name();
+    // "Left mouse" reads "the left mouse button" in a sentence.
+    if (input.onMouse())
+        name = "the " + std::string(1, static_cast<char>(std::tolower(name[0]))) + name.substr(1) + " button";
+    return Filled(text, name);
 }
 
 bool InstructionInputs::ActionBegan(Step step) const {

@@ -121,9 +121,9 @@ std::string Binding::Name() const {
         case Source::Key:
             return KeyShown(static_cast<Key>(code));
         case Source::Mouse:
-            return code == static_cast<int>(MouseButton::Left)    ? "left mouse button"
-                   : code == static_cast<int>(MouseButton::Right) ? "right mouse button"
-                                                                  : "middle mouse button";
+            return code == static_cast<int>(MouseButton::Left)    ? "Left mouse"
+                   : code == static_cast<int>(MouseButton::Right) ? "Right mouse"
+                                                                  : "Middle mouse";
         case Source::PadButton:
             return code < std::size(kPadNames) ? std::string(kPadNames[code]) : "unbound";
         case Source::Trigger:

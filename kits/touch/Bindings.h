@@ -34,7 +34,7 @@ struct Binding {
     bool Held(const engine::InputState& input) const;
     // Went down in this frame.
     bool Pressed(const engine::InputState& input) const;
-    // "W", "Shift", "left mouse button", "RT", "D-pad up", or "unbound".
+    // "W", "Shift", "Left mouse", "RT", "D-pad up", or "unbound".
     std::string Name() const;
 
     // How the settings store keeps it: 0 for nothing, else a number that says source and code.
@@ -61,6 +61,10 @@ public:
     // Binds `action` to `input` on its side, unless the input is kept or taken by another action:
     // then nothing changes and the reason is returned ("Q is already bound to Grenade").
     std::optional<std::string> Bind(Action action, Binding input);
+    // Binds without the checks Bind makes (what a store held, checked as a whole by its reader).
+    void Set(Action action, bool onGamepad, Binding input) {
+        (onGamepad ? gamepad_ : keyboard_)[Index(action)] = input;
+    }
     // The action already bound to this input, if any.
     std::optional<Action> BoundTo(Binding input) const;
     // Puts one side back to its defaults.

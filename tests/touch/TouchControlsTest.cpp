@@ -246,7 +246,7 @@ TEST(Bindings, ARebindTakesAFreeInputAndRefusesATakenOrKeptOneWithAMessage) {
     const Case cases[] = {
         {Action::Jump, Binding::Of(Key::J), ""},
         {Action::Reload, Binding::Of(Key::Q), "Q is already bound to Grenade"},
-        {Action::Fire, Binding::Of(MouseButton::Right), "Right mouse button is already bound to Zoom"},
+        {Action::Fire, Binding::Of(MouseButton::Right), "Right mouse is already bound to Zoom"},
         {Action::Zoom, Binding::Of(GamepadButton::A), "A is already bound to Jump"},
         {Action::Zoom, Binding::Of(MouseButton::Right), ""},  // already its own
         {Action::Pick, Binding::Of(Key::Escape), "Escape is kept for pausing and going back"},
@@ -275,7 +275,7 @@ TEST(Bindings, StoreCodesRoundTripAndNamesReadAsTheControls) {
     for (int bad : {-1, 999, 1003, 2014, 3002}) EXPECT_EQ(Binding::FromCode(bad), std::nullopt) << bad;
     EXPECT_EQ(Binding::Of(Key::LeftShift).Name(), "Shift");
     EXPECT_EQ(Binding::Of(Key::Comma).Name(), ",");
-    EXPECT_EQ(Binding::Of(MouseButton::Left).Name(), "left mouse button");
+    EXPECT_EQ(Binding::Of(MouseButton::Left).Name(), "Left mouse");
     EXPECT_EQ(Binding::Of(GamepadButton::DpadUp).Name(), "D-pad up");
     EXPECT_EQ(Binding::Trigger(true).Name(), "RT");
 }

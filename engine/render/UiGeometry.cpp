@@ -28,6 +28,8 @@ public:
         : canvas_(ReferenceCanvas::Fit(size.x, size.y)), fonts_(fonts) {}
 
     CanvasPass Build(const UiBatch& batch) {
+        // Every text first: laying one out may add glyphs to its atlas and grow it, which moves the
+        // texture coordinates of the texts laid out from it before; those are laid out again.
         std::vector<std::optional<LaidOutText>> texts;
         for (const auto& command : batch.commands())
             if (const auto* text = std::get_if<UiText>(&command)) texts.push_back(LayOut(*text));

@@ -89,7 +89,8 @@ TEST_F(FrameFixture, TransparentItemsFollowTheOpaqueOnesFarthestFirst) {
     AddRenderer("Far wall", {0, 0, 30});
     AddRenderer("Near wall", {0, 0, 1});
 
-    const auto& pass = std::get<CameraPass>(Build().passes.at(1));
+    const Frame frame = Build();
+    const auto& pass = std::get<CameraPass>(frame.passes.at(1));
     EXPECT_EQ(Positions(pass.opaque), (std::vector<glm::vec3>{{0, 0, 30}, {0, 0, 1}}))
         << "opaque: scene order";
     EXPECT_EQ(Positions(pass.transparent),

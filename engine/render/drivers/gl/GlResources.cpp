@@ -1,5 +1,6 @@
 #include "engine/render/drivers/gl/GlResources.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/Frame.h"
@@ -28,6 +29,23 @@ private:
     const std::vector<std::uint8_t>* source_;
     std::vector<std::uint8_t> expanded_;
 };
+
+// Mip levels for the texture bound, only for textures drawn in the world: the UI samples its textures
+// near their own size.
+void AddMipLevels(const PixelsOf& pixels, int width, int height) {
+    std::vector<std::uint8_t> level;
+    int w = width, h = height;
+    GLint mip = 0;
+    while (w > 1 || h > 1) {
+        level = HalfSize(mip == 0 ? pixels.bytes() : level, w, h, pixels.channels());
+        w = std::max(w / 2, 1);
+        h = std::max(h / 2, 1);
+        ++mip;
+        glTexImage2D(GL_TEXTURE_2D, mip, pixels.internalFormat(), w, h, 0, pixels.format(), GL_UNSIGNED_BYTE,
+                     level.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mip);
+}
 
 void Delete(GlResources::GpuMesh& mesh) {
     glDeleteVertexArrays(1, &mesh.vao);
@@ -78,25 +96,7 @@ void GlResources::Fill(const Texture& texture, bool mipmapped) {
     glTexImage2D(GL_TEXTURE_2D, 0, pixels.internalFormat(), texture.width, texture.height, 0, pixels.format(),
                  GL_UNSIGNED_BYTE, pixels.bytes().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    if (mipmapped) AddMipLevels(texture);
-}
-
-// Mip levels for the texture bound, only for textures drawn in the world: the UI samples its textures
-// near their own size.
-void GlResources::AddMipLevels(const Texture& texture) {
-    const PixelsOf pixels(texture, dialect_);
-    std::vector<std::uint8_t> level;
-    int w = texture.width, h = texture.height;
-    GLint mip = 0;
-    while (w > 1 || h > 1) {
-        level = HalfSize(mip == 0 ? pixels.bytes() : level, w, h, pixels.channels());
-        w = std::max(w / 2, 1);
-        h = std::max(h / 2, 1);
-        ++mip;
-        glTexImage2D(GL_TEXTURE_2D, mip, pixels.internalFormat(), w, h, 0, pixels.format(), GL_UNSIGNED_BYTE,
-                     level.data());
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mip);
+    if (mipmapped) AddMipLevels(pixels, texture.width, texture.height);
 }
 
 GLuint GlResources::TextureFor(const TextureRef& texture, bool mipmapped) {
@@ -111,7 +111,7 @@ GLuint GlResources::TextureFor(const TextureRef& texture, bool mipmapped) {
             gpu.revision = texture->revision;
         } else if (mipmapped && !gpu.mipmapped) {
             glBindTexture(GL_TEXTURE_2D, gpu.id);
-            AddMipLevels(*texture);
+            AddMipLevels(PixelsOf(*texture, dialect_), texture->width, texture->height);
             gpu.mipmapped = true;
         }
         return gpu.id;

@@ -48,7 +48,6 @@ private:
 
     GLuint Upload(const Texture& texture, bool mipmapped);
     void Fill(const Texture& texture, bool mipmapped);
-    void AddMipLevels(const Texture& texture);
 
     GlDialect dialect_;
     GLuint white_ = 0;

@@ -16,7 +16,7 @@
 #include "engine/platform/OpenLink.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowedRuntime.h"
-#include "engine/render/GlRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiEventSystem.h"

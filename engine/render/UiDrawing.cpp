@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/GlRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Gui.h"
@@ -126,7 +126,7 @@ void DrawGuiList(Engine& engine, UiBatch& batch) {
     }
 }
 
-void InstallUiPasses(GlRenderer& renderer) {
+void InstallUiPasses(Renderer& renderer) {
     renderer.AddUiPass(DrawWidgets);
     renderer.AddUiPass(DrawGuiList);
 }

@@ -93,7 +93,12 @@ public:
                 if (state.size > store::kMaxFileBytes)
                     return Damaged("it is " + std::to_string(state.size) +
                                    " bytes, more than a settings store holds");
-                if (state.size == 0) break;
+                // An empty file is a store whose first start was cut short, unless a good copy says there
+                // was more: then it was emptied by a crash of the file system.
+                if (state.size == 0) {
+                    if (GoodBackup()) return Damaged("it is empty");
+                    break;
+                }
                 switch (store::ReadHeader(file_, error)) {
                     case store::Header::Unreadable:
                         return Unsaved("it cannot be read: " + error,

@@ -45,9 +45,13 @@ int Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-std::string ColumnText(sqlite3_stmt* stmt, int column) {
+// A column as text. SQLite hands back no text when it runs out of memory making it, which must not
+// pass for an empty text (a key "", a schema without its statement).
+int ColumnText(sqlite3_stmt* stmt, int column, std::string& out) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : "";
+    if (!text && sqlite3_errcode(sqlite3_db_handle(stmt)) == SQLITE_NOMEM) return SQLITE_NOMEM;
+    out = text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : "";
+    return SQLITE_OK;
 }
 
 // Runs a statement that returns at most one row and hands back its first column as text.
@@ -55,9 +59,10 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
     Stmt stmt;
     int rc = Prepare(db, sql, stmt);
     if (rc != SQLITE_OK) return rc;
+    out.clear();
     rc = sqlite3_step(stmt.get());
-    out = rc == SQLITE_ROW ? ColumnText(stmt.get(), 0) : "";
-    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+    if (rc == SQLITE_ROW) return ColumnText(stmt.get(), 0, out);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 Verdict FromRc(sqlite3* db, int rc) {
@@ -139,7 +144,9 @@ Verdict LoadEntries(sqlite3* db, Contents& contents) {
         const sqlite3_int64 value = sqlite3_column_int64(select.get(), 1);
         if (value < INT_MIN || value > INT_MAX)
             return Found(Finding::Damaged, "it holds a value out of range");
-        contents.entries.emplace_back(ColumnText(select.get(), 0), static_cast<int>(value));
+        std::string key;
+        if ((rc = ColumnText(select.get(), 0, key)) != SQLITE_OK) return FromRc(db, rc);
+        contents.entries.emplace_back(std::move(key), static_cast<int>(value));
         contents.checksum += EntryHash(contents.entries.back().first, contents.entries.back().second);
     }
     if (rc != SQLITE_DONE) return FromRc(db, rc);
@@ -159,9 +166,12 @@ Verdict CheckSchema(sqlite3* db, int format) {
     int rc = Prepare(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name", select);
     if (rc != SQLITE_OK) return FromRc(db, rc);
     std::vector<std::array<std::string, 4>> found;
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW && found.size() <= expected.size())
-        found.push_back({ColumnText(select.get(), 0), ColumnText(select.get(), 1),
-                         ColumnText(select.get(), 2), ColumnText(select.get(), 3)});
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW && found.size() <= expected.size()) {
+        std::array<std::string, 4>& row = found.emplace_back();
+        for (std::size_t column = 0; column < row.size() && rc == SQLITE_ROW; ++column)
+            if (ColumnText(select.get(), static_cast<int>(column), row[column]) != SQLITE_OK)
+                rc = SQLITE_NOMEM;
+    }
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) return FromRc(db, rc);
     if (found != expected) return Found(Finding::Damaged, "its tables are not those of a settings store");
     return {};

@@ -11,8 +11,9 @@ namespace {
 
 using State = engine::StoreStatus::State;
 
-constexpr glm::vec4 kPanel{60.0f, 622.0f, 1160.0f, 78.0f};
-constexpr glm::vec4 kPanelColor{0.05f, 0.05f, 0.07f, 0.85f};
+// Low in the middle, where the menus, the splash and the mission's controls leave room.
+constexpr glm::vec4 kPanel{290.0f, 510.0f, 700.0f, 86.0f};
+constexpr glm::vec4 kPanelColor{0.16f, 0.13f, 0.07f, 0.94f};
 constexpr glm::vec4 kWarningColor{1.0f, 0.78f, 0.25f, 1.0f};
 constexpr glm::vec4 kDetailColor{0.92f, 0.92f, 0.92f, 1.0f};
 constexpr double kFadeSeconds = 0.5;
@@ -62,20 +63,22 @@ std::optional<SaveNotice> NoticeFor(const engine::StoreStatus& status) {
     return std::nullopt;
 }
 
+std::optional<SaveNoticeTimer::Shown> SaveNoticeTimer::Update(const engine::StoreStatus& status, double now) {
+    if (status_ != status) {
+        status_ = status;
+        since_ = now;
+    }
+    auto notice = NoticeFor(status);
+    const double left = kSaveNoticeSeconds - (now - since_);
+    if (!notice || left <= 0.0) return std::nullopt;
+    return Shown{std::move(*notice), static_cast<float>(std::clamp(left / kFadeSeconds, 0.0, 1.0))};
+}
+
 void InstallSaveNotice(engine::GlRenderer& renderer) {
-    renderer.AddOverlay([shown = std::optional<engine::StoreStatus>(), since = 0.0](
-                            engine::Engine& engine, engine::UiBatch& batch) mutable {
-        const auto* store = engine.Find<engine::SettingsStore>();
-        if (!store) return;
-        const double now = engine.time.unscaledTime;
-        if (shown != store->status()) {
-            shown = store->status();
-            since = now;
-        }
-        const auto notice = NoticeFor(*shown);
-        const double left = kSaveNoticeSeconds - (now - since);
-        if (!notice || left <= 0.0) return;
-        Draw(batch, *notice, static_cast<float>(std::clamp(left / kFadeSeconds, 0.0, 1.0)));
+    renderer.AddOverlay([timer = SaveNoticeTimer()](engine::Engine& engine, engine::UiBatch& batch) mutable {
+        if (const auto* store = engine.Find<engine::SettingsStore>())
+            if (const auto shown = timer.Update(store->status(), engine.time.unscaledTime))
+                Draw(batch, shown->notice, shown->opacity);
     });
 }
 

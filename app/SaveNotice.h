@@ -17,8 +17,23 @@ struct SaveNotice {
 };
 std::optional<SaveNotice> NoticeFor(const engine::StoreStatus& status);
 
-// How long the notice stays up after the store's status changes (and after the start).
+// How long the notice stays up after the store's status changes (and after the start); it fades out
+// over its last half second.
 inline constexpr double kSaveNoticeSeconds = 10.0;
+
+// What to draw as the store's status changes over unscaled time.
+class SaveNoticeTimer {
+public:
+    struct Shown {
+        SaveNotice notice;
+        float opacity = 1.0f;
+    };
+    std::optional<Shown> Update(const engine::StoreStatus& status, double now);
+
+private:
+    std::optional<engine::StoreStatus> status_;
+    double since_ = 0.0;
+};
 
 // Draws the notice near the bottom of the screen, over the game and its ads and under the console.
 void InstallSaveNotice(engine::GlRenderer& renderer);

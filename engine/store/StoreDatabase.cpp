@@ -316,8 +316,9 @@ void DbClose::operator()(sqlite3* db) const {
 }
 
 std::uint64_t EntryHash(std::string_view key, int value) {
-    // FNV-1a over the key, then the value folded in; each step is one-to-one, so two entries that
-    // differ anywhere hash apart, and the final mix spreads the difference over every bit.
+    // FNV-1a over the key, then the value folded in. Each step is one-to-one, so a change to any
+    // byte of the key or to the value always changes the hash, and the final mix spreads the change
+    // over every bit (so it does not cancel out in the sum over the entries but by a 2^-64 chance).
     std::uint64_t h = 0xcbf29ce484222325u ^ key.size();
     for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
     h ^= static_cast<std::uint32_t>(value) * 0x9e3779b97f4a7c15u;
@@ -338,9 +339,14 @@ Verdict OpenChecked(const std::filesystem::path& file, Access access, Connection
 }
 
 bool WriteCheckedCopy(sqlite3* db, const std::filesystem::path& to, std::string& error) {
+    // The copy holds the player's progress: private to them, as the store is.
     RemoveQuietly(to);
+    if (!CreatePrivateFile(to, error)) {
+        error = "cannot create " + to.string() + ": " + error;
+        return false;
+    }
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(to.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(to.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     Connection copy(raw);
     // The copy is written once and synced at the end of the backup; it needs no journal of its own.
     if (rc == SQLITE_OK) rc = Exec(copy.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL;");

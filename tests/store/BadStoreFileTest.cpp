@@ -227,6 +227,10 @@ TEST(BadStoreFile, TwoGenerationsOfGoodCopiesAreKept) {
     StoreTestDir dir;
     WriteStore(dir.file(), {{"TotalCoins", 100}});
     WriteStore(dir.file(), {{"TotalCoins", 200}});
+    for (const char* copy : {".backup-1", ".backup-2"})
+        EXPECT_EQ(fs::status(Named(dir.file(), copy)).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << "private to the player";
     // A session that saves nothing leaves the copies as they are.
     const std::string newest = Bytes(Named(dir.file(), ".backup-1"));
     StoreLog quiet;

@@ -1,10 +1,9 @@
 # The browser build's changes to the layers' targets, applied once they all exist.
 
-# The OpenGL 3.3 renderer does not build for the browser (its WebGL2 render driver comes later): the
-# browser build runs headless only, and the windowed code that would draw is left out by the linker.
-get_target_property(render_sources engine_render SOURCES)
-list(REMOVE_ITEM render_sources GlRenderer.cpp)
-set_property(TARGET engine_render PROPERTY SOURCES ${render_sources})
+# The OpenGL 3.3 driver's GL calls do not build for the browser yet (its WebGL2 build comes later): the
+# browser build runs headless only, keeps the driver's CPU part, and the linker leaves out the windowed
+# code that would draw.
+set_property(TARGET engine_render_gl PROPERTY SOURCES ${PROJECT_SOURCE_DIR}/engine/render/drivers/gl/MipLevels.cpp)
 
 # The site, at the top of the build folder: the page, huntdown.js with huntdown.wasm, and
 # huntdown.data (the assets, at /assets in the game's file system).

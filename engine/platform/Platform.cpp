@@ -1,11 +1,6 @@
 #include "engine/platform/Platform.h"
 
 #include <SDL.h>
-#ifdef __EMSCRIPTEN__
-#include <GLES3/gl3.h>
-#else
-#include <epoxy/gl.h>
-#endif
 
 #include <algorithm>
 #include <map>
@@ -13,8 +8,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/DisplaySettings.h"
 #include "engine/input/Input.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/ReferenceCanvas.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureLoader.h"
 #include "engine/ui/Gui.h"
 
@@ -476,7 +471,7 @@ bool Platform::Screenshot(const std::string& path) {
     const glm::ivec2 size = drawableSize();
     renderer_->SetDrawableSize(size.x, size.y);
     renderer_->DrawFrame(*engine_);
-    glFinish();
+    renderer_->Finish();
     const std::vector<std::uint8_t> pixels = renderer_->ReadPixels();
     if (!WritePng(path, size.x, size.y, pixels.data())) {
         engine_->log.Write("Cannot write screenshot " + path);

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class GlRenderer;
+class Renderer;
 class VirtualGamepad;
 struct DisplaySettings;
 
@@ -30,7 +30,7 @@ public:
     void SwapBuffers();
     // Draws the current frame again, reads it back and writes it as a PNG.
     bool Screenshot(const std::string& path);
-    void AttachRenderer(GlRenderer* renderer) { renderer_ = renderer; }
+    void AttachRenderer(Renderer* renderer) { renderer_ = renderer; }
     // Holds the window and its OpenGL context open; the renderer keeps one.
     std::shared_ptr<void> contextLifetime() const;
 
@@ -69,7 +69,7 @@ private:
     void ApplyDisplaySettings(const DisplaySettings& display);
 
     std::unique_ptr<Impl> impl_;
-    GlRenderer* renderer_ = nullptr;
+    Renderer* renderer_ = nullptr;
     Engine* engine_ = nullptr;
     std::string driver_;
     bool relative_ = false;

@@ -34,7 +34,7 @@ void Window(const WidgetBuilder& b, GameObject& panel, Rect r, std::string title
 MyGame_Script& BuildMissionUi(engine::Scene& scene) {
     const WidgetBuilder b(kMissionTheme);
     const Palette& c = b.colours();
-    auto& root = b.Canvas(scene, kMissionControllerName, {.sortingOrder = kMissionSortingOrder});
+    auto& root = b.Canvas(scene, kMissionControllerName, {.sortingOrder = kMissionSortingOrder, .wholeScreen = true});
     root.AddComponent<engine::AudioSource>();
     auto& mission = root.AddComponent<MyGame_Script>();
     mission.go_Clip = engine::AudioClip::Tone("go", 660.0f, 0.4);
@@ -49,6 +49,7 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
     // In-play display: timer, kills, health, packs and grenades, pause, auto-fire and fire.
     auto& play = HiddenPanel(b, root, "GamePlayPanel", kClear);
     mission.GamePlayPanel = &play;
+    play.GetComponent<engine::RectTransform>()->hudScaled = true;
     // The backgrounds hold their texts: the tutorial hides the timer and the counter with them.
     auto& timerBack = b.Panel(play, "TimerBack", {0, 16, 200, 64}, Anchor::Top, c.hud, Taps::Pass);
     mission.timeText =
@@ -103,7 +104,7 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
     mark(objective, "Start", true, false);
 
     // The pop-ups and the result panels come over everything else of the mission, the tutorial too.
-    auto& over = b.Canvas(scene, "MissionPanels", {.sortingOrder = kMissionPanelsSortingOrder});
+    auto& over = b.Canvas(scene, "MissionPanels", {.sortingOrder = kMissionPanelsSortingOrder, .wholeScreen = true});
     auto count = [&b, &c](GameObject& panel, const char* name) {
         b.Label(panel, "EnemiesLabel", {-60, -60, 260, 48}, Anchor::Center, "Enemies", {.size = 30});
         return &b.Label(panel, name, {90, -60, 80, 48}, Anchor::Center, "0",

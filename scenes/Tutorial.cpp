@@ -55,7 +55,8 @@ InstructionController& AddTutorial(engine::Scene& scene, GameObject& player, con
     const WidgetBuilder b(kAidsTheme);
     const Palette& c = b.colours();
     // Over the mission's display and its objective panel, under its pop-ups and result panels.
-    auto& canvas = b.Canvas(scene, "Instructions", {.parent = &range, .sortingOrder = kTutorialSortingOrder});
+    auto& canvas = b.Canvas(scene, "Instructions",
+                            {.parent = &range, .sortingOrder = kTutorialSortingOrder, .wholeScreen = true});
     auto& tutorial = canvas.AddComponent<InstructionController>();
     auto& inputs = canvas.AddComponent<InstructionInputs>();
     inputs.tutorial = &tutorial;

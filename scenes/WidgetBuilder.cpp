@@ -22,7 +22,9 @@ GameObject& WidgetBuilder::Canvas(engine::Scene& scene, std::string name, Canvas
     auto& canvas = scene.CreateObject(std::move(name), style.parent);
     canvas.SetLayer(engine::layers::UI);
     canvas.AddComponent<engine::RectTransform>(Rect{0, 0, 0, 0}, Anchor::Stretch);
-    canvas.AddComponent<engine::Canvas>().sortingOrder = style.sortingOrder;
+    auto& root = canvas.AddComponent<engine::Canvas>();
+    root.sortingOrder = style.sortingOrder;
+    root.wholeScreen = style.wholeScreen;
     if (style.takesTaps) canvas.AddComponent<engine::GraphicRaycaster>();
     return canvas;
 }

@@ -39,6 +39,9 @@ struct CanvasStyle {
     GameObject* parent = nullptr;  // a canvas that goes with its parent's object
     int sortingOrder = 0;
     bool takesTaps = true;  // carries a raycaster, so its widgets can be pressed
+    // Laid out over the whole window (the in-play display, the mission's panels), not over the 1280 x 720
+    // reference area in its middle (menus).
+    bool wholeScreen = false;
 };
 
 // A settings row with a value between a "Less" and a "More" button.

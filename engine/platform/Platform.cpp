@@ -452,10 +452,7 @@ void Platform::PumpEvents(Engine& engine) {
         }
     }
     if (renderer_) renderer_->SetDrawableSize(drawable.x, drawable.y);
-    if (auto* screen = engine.Find<Screen>()) {
-        screen->width = drawable.x;
-        screen->height = drawable.y;
-    }
+    if (auto* screen = engine.Find<Screen>()) screen->SetPixels(drawable.x, drawable.y);
 }
 
 void Platform::SwapBuffers() {

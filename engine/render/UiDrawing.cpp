@@ -116,7 +116,8 @@ void DrawWidgets(Engine&, UiBatch& batch) {
                 UiText t;
                 t.text = text->text();
                 t.rect = ToVec(text->WorldRect());
-                t.fontSize = text->fontSize;
+                auto* rect = text->rectTransform();
+                t.fontSize = text->fontSize * (rect ? rect->drawScale() : 1.0f);
                 t.color = color;
                 t.bold = text->bold;
                 t.wrap = text->wrap;
@@ -138,7 +139,6 @@ void DrawGuiList(Engine& engine, UiBatch& batch) {
         quad.texture = c.texture;
         quad.color = c.color;
         quad.matrix = c.matrix;
-        quad.screenPixels = true;
         batch.Add(std::move(quad));
     }
 }

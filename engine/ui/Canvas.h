@@ -13,6 +13,9 @@ namespace engine {
 class Canvas final : public Component {
 public:
     int sortingOrder = 0;
+    // Its widgets are placed over the whole screen, anchored to the window's own corners and edges (the
+    // in-play display); otherwise over the 1280 x 720 reference area in the middle (menus laid out for it).
+    bool wholeScreen = false;
     // Asked whenever the canvas is drawn or hit: while it says no, the canvas is neither (the on-screen
     // controls of an input not in use). Its objects keep their active state. A canvas inside another
     // hides just its own part of that tree this way.

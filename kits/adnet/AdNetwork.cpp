@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/ui/RectTransform.h"
 #include "kits/adnet/AdUnitId.h"
 #include "kits/adnet/BannerView.h"
 #include "kits/adnet/InterstitialAd.h"
@@ -18,7 +19,6 @@ namespace {
 
 // Frame times are sums of 1/60; a due time that the sum misses by rounding still counts as reached.
 constexpr double kEpsilon = 1e-6;
-constexpr Rect kCloseButton{kCanvasWidth - 96.0f, 24.0f, 72.0f, 72.0f};
 const Reward kHouseReward{"Reward", 1.0};
 
 std::string Number(double value) {
@@ -113,12 +113,15 @@ bool AdNetwork::HandleTap(float x, float y) {
 
 AdOverlay AdNetwork::Overlay() const {
     AdOverlay overlay;
+    const engine::Rect canvas = engine::CanvasRect();
+    overlay.screen = {canvas.x, canvas.y, canvas.width, canvas.height};
+    const float screenWidth = overlay.screen.width, screenHeight = overlay.screen.height;
     if (const AdRecord* top = TopBanner()) {
         const BannerView& view = *std::get<BannerView*>(top->owner);
         const auto width = static_cast<float>(view.size().width);
         const auto height = static_cast<float>(view.size().height);
-        const float y = view.position() == AdPosition::Top ? 0.0f : kCanvasHeight - height;
-        overlay.banner = {true, {(kCanvasWidth - width) / 2.0f, y, width, height}, creative_.bannerText};
+        const float y = view.position() == AdPosition::Top ? 0.0f : screenHeight - height;
+        overlay.banner = {true, {(screenWidth - width) / 2.0f, y, width, height}, creative_.bannerText};
     }
     if (card_) {
         const double elapsed = Now() - card_->shownAt;
@@ -128,7 +131,7 @@ AdOverlay AdNetwork::Overlay() const {
         card.title = creative_.title;
         card.body = creative_.body;
         card.secondsLeft = card_->earned ? 0.0 : std::max(0.0, card_->countdown - elapsed);
-        card.closeButton = kCloseButton;
+        card.closeButton = {screenWidth - 96.0f, 24.0f, 72.0f, 72.0f};
         // Rewarded cards may be closed at any time, at the price of the reward.
         card.closeAllowed = card_->rewarded || elapsed + kEpsilon >= card_->countdown;
         card.rewardEarned = card_->earned;

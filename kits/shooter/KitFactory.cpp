@@ -83,9 +83,12 @@ PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float y
         inventory.slots.push_back({&weapon, slot == 0});
     }
 
+    // The in-play display keeps to the window's corners and follows the HUD size.
     auto& hud = scene.CreateObject("KitDisplays");
-    hud.AddComponent<engine::Canvas>().sortingOrder = 5;
-    hud.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
+    auto& hudCanvas = hud.AddComponent<engine::Canvas>();
+    hudCanvas.sortingOrder = 5;
+    hudCanvas.wholeScreen = true;
+    hud.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch).hudScaled = true;
     auto& cross = scene.CreateObject("Crosshair", &hud);
     cross.AddComponent<RectTransform>(Rect{0, 0, 8, 8}, RectTransform::Anchor::Center);
     auto& crossImage = cross.AddComponent<engine::Image>(glm::vec4(1.0f));

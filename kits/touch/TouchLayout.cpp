@@ -49,13 +49,14 @@ void BuildMouseHint(engine::Scene& scene, int sortingOrder) {
     auto& root = scene.CreateObject("ControlHints");
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortingOrder = sortingOrder;
+    canvas.wholeScreen = true;
     canvas.shownWhile = [] {
         auto* controls = FindControls();
         return controls && controls->mouseHintShown();
     };
     root.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
     auto& back = scene.CreateObject("MouseHint", &root);
-    back.AddComponent<RectTransform>(Rect{0, 150, 520, 44}, RectTransform::Anchor::Bottom);
+    back.AddComponent<RectTransform>(Rect{0, 150, 620, 44}, RectTransform::Anchor::Bottom);
     back.AddComponent<engine::Image>(glm::vec4(0.0f, 0.0f, 0.0f, 0.55f)).raycastTarget = false;
     auto& text = scene.CreateObject("Text", &back);
     text.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
@@ -84,8 +85,11 @@ TouchLayout BuildTouchLayout(engine::Scene& scene, bool withFireButton, int sort
     auto& root = scene.CreateObject("OnScreenControls");
     // Drawn and touched only while the player uses touch (or the setting says always).
     ShowWithTouchControls(root);
-    root.GetComponent<engine::Canvas>()->sortingOrder = sortingOrder;
-    root.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
+    auto& canvas = *root.GetComponent<engine::Canvas>();
+    canvas.sortingOrder = sortingOrder;
+    // In the window's own corners, at the player's HUD size.
+    canvas.wholeScreen = true;
+    root.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch).hudScaled = true;
     root.AddComponent<engine::GraphicRaycaster>();
     layout.root = &root;
 

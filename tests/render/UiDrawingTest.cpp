@@ -78,7 +78,7 @@ TEST_F(UiDrawingTest, TextsAndScrollbarHandles) {
         << "a full bottom-to-top scrollbar has its handle on top";
 }
 
-TEST_F(UiDrawingTest, GuiCommandsKeepTheirRotationInWindowPixels) {
+TEST_F(UiDrawingTest, GuiCommandsKeepTheirRotationOnTheCanvas) {
     auto& gui = engine.Add(std::make_unique<GuiDrawList>());
     gui.RotateAroundPivot(90.0f, {50, 50});
     gui.DrawTexture({40, 40, 20, 20}, nullptr, glm::vec4(1, 0, 0, 1));
@@ -86,7 +86,6 @@ TEST_F(UiDrawingTest, GuiCommandsKeepTheirRotationInWindowPixels) {
     DrawGuiList(engine, batch);
     ASSERT_EQ(batch.commands().size(), 1u);
     const auto& q = std::get<UiQuad>(batch.commands()[0]);
-    EXPECT_TRUE(q.screenPixels);
     const glm::vec2 corner(q.matrix * glm::vec3(60, 40, 1));
     EXPECT_NEAR(corner.x, 60.0f, 1e-4f);
     EXPECT_NEAR(corner.y, 60.0f, 1e-4f) << "the top right corner turns clockwise to the bottom right";

@@ -12,17 +12,29 @@ namespace engine {
 
 namespace {
 
-// The state tint of the control whose look this graphic shows, if any.
-glm::vec4 TintOf(const Graphic& graphic) {
+constexpr glm::vec4 kFocusFrameColor{1.0f, 0.85f, 0.25f, 1.0f};
+constexpr float kFocusFrameWidth = 4.0f;
+
+// The control whose look this graphic shows, if any.
+const Selectable* ControlOf(const Graphic& graphic) {
     GameObject& object = graphic.gameObject();
     for (GameObject* o : {&object, object.parent()}) {
         if (!o) continue;
         for (Selectable* s : o->GetComponents<Selectable>()) {
             const bool target = s->targetGraphic ? s->targetGraphic == &graphic : o == &object;
-            if (target) return s->tint();
+            if (target) return s;
         }
     }
-    return glm::vec4(1.0f);
+    return nullptr;
+}
+
+// A frame around the control that has the keyboard's and the gamepad's focus.
+void DrawFocusFrame(const Rect& r, UiBatch& batch) {
+    const float w = kFocusFrameWidth;
+    batch.Rect({r.x - w, r.y - w, r.width + 2 * w, w}, kFocusFrameColor);
+    batch.Rect({r.x - w, r.y + r.height, r.width + 2 * w, w}, kFocusFrameColor);
+    batch.Rect({r.x - w, r.y, w, r.height}, kFocusFrameColor);
+    batch.Rect({r.x + r.width, r.y, w, r.height}, kFocusFrameColor);
 }
 
 glm::vec4 ToVec(const Rect& r) {
@@ -106,10 +118,12 @@ void DrawWidgets(Engine&, UiBatch& batch) {
         graphics.clear();
         CollectGraphics(canvas->gameObject(), graphics);
         for (Graphic* g : graphics) {
-            glm::vec4 color = g->color * TintOf(*g);
+            const Selectable* control = ControlOf(*g);
+            glm::vec4 color = g->color * (control ? control->tint() : glm::vec4(1.0f));
             color.a *= g->drawnAlpha();
             if (auto* image = dynamic_cast<Image*>(g)) {
                 DrawImage(*image, color, batch);
+                if (control && control->highlighted()) DrawFocusFrame(image->WorldRect(), batch);
                 if (auto* bar = g->gameObject().GetComponent<Scrollbar>())
                     DrawScrollbarHandle(*bar, image->WorldRect(), color, batch);
             } else if (auto* text = dynamic_cast<Text*>(g)) {

@@ -24,7 +24,8 @@ const SettingInfo kSettings[] = {
      {"low", "medium", "high"}},
     {Setting::Fullscreen,       "fullscreen",       "Fullscreen",          0,   1,  1,   0, Shown::Switch},
     {Setting::Vsync,            "vsync",            "Vertical sync",       0,   1,  1,   1, Shown::Switch},
-    {Setting::UiScale,          "uiScale",          "HUD size",           80, 120,  5, 100, Shown::Percent},
+    // Up to the size the 16:9 display was laid out at: any bigger and the mini-map meets the move stick.
+    {Setting::UiScale,          "uiScale",          "HUD size",           70, 100,  5, 100, Shown::Percent},
     {Setting::PadDeadZone,      "padDeadZone",      "Stick dead zone",     5,  50,  5,  20, Shown::Percent},
     {Setting::PadSensitivity,   "padSensitivity",   "Stick sensitivity",  25, 300, 25, 100, Shown::Percent},
 };

@@ -78,6 +78,18 @@ TEST_F(UiDrawingTest, TextsAndScrollbarHandles) {
         << "a full bottom-to-top scrollbar has its handle on top";
 }
 
+TEST_F(UiDrawingTest, TheFocusedButtonIsFramedAndBrightened) {
+    GameObject& play = Widget("Play", {100, 100, 200, 50});
+    play.AddComponent<Image>(glm::vec4(0.2f, 0.5f, 0.2f, 1));
+    auto& button = play.AddComponent<Button>();
+    EXPECT_EQ(Draw().size(), 1u);
+    button.SetHighlighted(true);
+    const auto commands = Draw();
+    ASSERT_EQ(commands.size(), 5u) << "the button and the four sides of its frame";
+    EXPECT_GT(std::get<UiQuad>(commands[0]).color.g, 0.5f) << "brighter while it has the focus";
+    EXPECT_EQ(std::get<UiQuad>(commands[1]).rect, glm::vec4(96, 96, 208, 4)) << "the top side, around it";
+}
+
 TEST_F(UiDrawingTest, GuiCommandsKeepTheirRotationOnTheCanvas) {
     auto& gui = engine.Add(std::make_unique<GuiDrawList>());
     gui.RotateAroundPivot(90.0f, {50, 50});

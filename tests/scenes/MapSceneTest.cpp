@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/AssetFolder.h"
+#include "engine/core/DisplaySettings.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationSystem.h"
@@ -199,6 +200,56 @@ TEST_F(MapScenes, OnScreenControlsTakeTouchesBesideTheMissionsPanels) {
     input.QueueTouch(3, {760, 300}, engine::TouchPhase::Moved);
     engine.RunFixedFrames(1);
     EXPECT_NEAR(std::fmod(player->yaw() - yaw + 360.0f, 360.0f), 60 * controls.touchDegreesPerUnit, 1e-3f);
+}
+
+TEST_F(MapScenes, TheInPlayDisplayKeepsToTheWindowsCornersAtEveryShapeAndHudSize) {
+    Load("dust", 4, 2);
+    ASSERT_TRUE(engine.Find("Objective-Panel/Start")->GetComponent<engine::Button>()->Click());
+    auto& display = engine.Get<engine::DisplaySettings>();
+    const auto rectOf = [this](const char* path) {
+        return engine.Find(path)->GetComponent<engine::RectTransform>()->WorldRect();
+    };
+    const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    struct Shape {
+        int w, h;
+        float hud;
+    };
+    for (auto [w, h, hud] : {Shape{1280, 720, 1.0f}, {800, 600, 1.0f}, {800, 450, 1.0f}, {2560, 1080, 1.0f},
+                             {1024, 768, 0.8f}, {2560, 1080, 0.7f}}) {
+        screen.SetPixels(w, h);
+        display.hudScale = hud;
+        engine.RunFixedFrames(1);
+        const std::string shape = std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(hud);
+        const engine::Rect canvas = engine::CanvasRect();
+        for (const char* widget : {"KillsBack", "TimerBack", "Pause", "Fire", "Move", "jump", "switch", "RadarFrame",
+                                   "MiniMap", "HealthText", "AmmoText"}) {
+            const engine::Rect r = rectOf(widget);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= canvas.width + 0.01f &&
+                        r.y + r.height <= canvas.height + 0.01f)
+                << widget << " leaves the window at " << shape;
+        }
+        // The corners and edges are the window's own.
+        EXPECT_NEAR(rectOf("Pause").x + rectOf("Pause").width, canvas.width - 24 * hud, 0.01f) << shape;
+        EXPECT_NEAR(rectOf("Fire").y + rectOf("Fire").height, canvas.height - 48 * hud, 0.01f) << shape;
+        EXPECT_NEAR(rectOf("TimerBack").center().x, canvas.width / 2, 0.01f) << shape;
+        // The mini-map stands where its widget does, clear of the move stick and the displays above it.
+        auto* nav = engine.Find("Main Camera")->GetComponent<Navigation>();
+        const engine::Rect map = rectOf("MiniMap");
+        EXPECT_EQ(nav->inposition, map.min()) << shape;
+        EXPECT_FLOAT_EQ(nav->Size, map.width) << shape;
+        for (const char* neighbour : {"Move", "GrenadeBack", "MoreHealthAdd"})
+            EXPECT_FALSE(overlap(map, rectOf(neighbour))) << neighbour << " at " << shape;
+        // The radar view is drawn inside its frame.
+        const glm::vec4 view = engine.Find("RadarCamera")->GetComponent<engine::Camera>()->rect;
+        const engine::Rect frame = rectOf("RadarFrame");
+        const float inset = 4 * hud;
+        EXPECT_NEAR(view.x * canvas.width, frame.x + inset, 0.01f) << shape;
+        EXPECT_NEAR((1 - view.y - view.w) * canvas.height, frame.y + inset, 0.01f) << shape;
+        EXPECT_NEAR(view.z * canvas.width, frame.width - 2 * inset, 0.01f) << shape;
+        EXPECT_FALSE(overlap(frame, rectOf("TimerBack"))) << shape;
+    }
 }
 
 TEST_F(MapScenes, TheFireButtonShootsOncePerTapAndKeepsAnAutomaticWeaponFiringWhileHeld) {

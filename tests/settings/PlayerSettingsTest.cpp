@@ -40,7 +40,7 @@ TEST(PlayerSettings, UnusableStoredValuesAreNamedAndLoseNothingElse) {
     store->SetInt("bind.pad.jump", Binding::Of(engine::GamepadButton::X).Code());    // X reloads too
     std::vector<std::string> problems;
     const PlayerSettings loaded = PlayerSettings::Load(*store, problems);
-    EXPECT_EQ(loaded.Get(Setting::UiScale), 120);
+    EXPECT_EQ(loaded.Get(Setting::UiScale), 100);
     EXPECT_TRUE(loaded.On(Setting::InvertLook));
     const auto defaults = touch::Bindings::Defaults();
     for (Action a : {Action::Fire, Action::Reload, Action::Pick})
@@ -48,7 +48,7 @@ TEST(PlayerSettings, UnusableStoredValuesAreNamedAndLoseNothingElse) {
     EXPECT_EQ(loaded.bindings.gamepad(Action::Jump), defaults.gamepad(Action::Jump))
         << "a side giving one button to two actions goes back to its defaults";
     ASSERT_EQ(problems.size(), 5u);
-    EXPECT_EQ(problems[0], "settings.uiScale holds 500, outside 80..120; using 120");
+    EXPECT_EQ(problems[0], "settings.uiScale holds 500, outside 70..100; using 100");
     EXPECT_EQ(problems[1], "bind.key.fire holds 77777, which it can't be bound to; keeping the default");
     EXPECT_EQ(problems[4], "the stored gamepad bindings give one input to two actions; using the defaults");
 }

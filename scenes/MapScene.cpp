@@ -58,6 +58,7 @@ void BuildSpawner(engine::Scene& scene, const kit::KitMap& map, engine::GameObje
     auto& spawner = object.AddComponent<EnemySpawningManager>();
     auto& music = scene.CreateObject("Music", &object);
     spawner.music = &music.AddComponent<engine::AudioSource>(sounds::MissionMusic(), true);
+    spawner.music->channel = engine::AudioChannel::Music;
     spawner.enemyPref = &enemy.prefab;
     spawner.player = &player;
     spawner.go_Clip = engine::AudioClip::Tone("go", 660.0f, 0.4);

@@ -130,6 +130,7 @@ void BuildMenu(engine::Scene& scene) {
     auto& sounds = audio.AddComponent<SoundController>();
     auto& musix = scene.CreateObject("Musix", &audio);
     sounds.Musix = &musix.AddComponent<engine::AudioSource>(sounds::MenuMusic(), true);
+    sounds.Musix->channel = engine::AudioChannel::Music;
 
     const WidgetBuilder b(kMenuTheme);
     auto& canvas = b.Canvas(scene, "Canvas");

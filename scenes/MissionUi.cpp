@@ -34,7 +34,8 @@ void Window(const WidgetBuilder& b, GameObject& panel, Rect r, std::string title
 MyGame_Script& BuildMissionUi(engine::Scene& scene) {
     const WidgetBuilder b(kMissionTheme);
     const Palette& c = b.colours();
-    auto& root = b.Canvas(scene, kMissionControllerName, {.sortingOrder = kMissionSortingOrder, .wholeScreen = true});
+    auto& root =
+        b.Canvas(scene, kMissionControllerName, {.sortingOrder = kMissionSortingOrder, .wholeScreen = true});
     root.AddComponent<engine::AudioSource>();
     auto& mission = root.AddComponent<MyGame_Script>();
     mission.go_Clip = engine::AudioClip::Tone("go", 660.0f, 0.4);
@@ -104,7 +105,8 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
     mark(objective, "Start", true, false);
 
     // The pop-ups and the result panels come over everything else of the mission, the tutorial too.
-    auto& over = b.Canvas(scene, "MissionPanels", {.sortingOrder = kMissionPanelsSortingOrder, .wholeScreen = true});
+    auto& over =
+        b.Canvas(scene, "MissionPanels", {.sortingOrder = kMissionPanelsSortingOrder, .wholeScreen = true});
     auto count = [&b, &c](GameObject& panel, const char* name) {
         b.Label(panel, "EnemiesLabel", {-60, -60, 260, 48}, Anchor::Center, "Enemies", {.size = 30});
         return &b.Label(panel, name, {90, -60, 80, 48}, Anchor::Center, "0",

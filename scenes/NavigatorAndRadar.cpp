@@ -102,9 +102,11 @@ AidPlaces AddAidsCanvas(engine::Scene& scene) {
     using namespace ui;
     const WidgetBuilder b(kAidsTheme);
     const Palette& c = b.colours();
-    auto& canvas = b.Canvas(scene, "AidsCanvas", {.sortingOrder = 5, .takesTaps = false, .wholeScreen = true});
+    auto& canvas =
+        b.Canvas(scene, "AidsCanvas", {.sortingOrder = 5, .takesTaps = false, .wholeScreen = true});
     canvas.GetComponent<engine::RectTransform>()->hudScaled = true;
-    auto& miniMap = b.Group(canvas, "MiniMap", {kMapOffset.x, kMapOffset.y, kMapSize, kMapSize}, Anchor::TopLeft);
+    auto& miniMap =
+        b.Group(canvas, "MiniMap", {kMapOffset.x, kMapOffset.y, kMapSize, kMapSize}, Anchor::TopLeft);
     auto& frame = b.Panel(canvas, "RadarFrame",
                           {kRadarView.x, kRadarView.y - kRadarFrame, kRadarView.width + 2 * kRadarFrame,
                            kRadarView.height + 2 * kRadarFrame},

@@ -22,9 +22,8 @@ void AudioSource::Play() {
     if (!clip) return;
     auto* audio = FindAudio();
     if (!audio) return;
-    if (playing_) audio->backend().Stop(voice_);
-    voice_ = audio->NewVoice();
-    audio->backend().Start(voice_, *clip, loop, volume);
+    if (playing_) audio->StopVoice(voice_);
+    voice_ = audio->StartVoice(*clip, loop, volume, channel);
     audio->RecordPlay(clip->name);
     playing_ = true;
     paused_ = false;
@@ -47,7 +46,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::Stop() {
     if (!playing_) return;
-    if (auto* audio = FindAudio()) audio->backend().Stop(voice_);
+    if (auto* audio = FindAudio()) audio->StopVoice(voice_);
     playing_ = false;
     paused_ = false;
 }
@@ -56,7 +55,7 @@ void AudioSource::PlayOneShot(const AudioClipRef& oneShot) {
     if (!oneShot) return;
     auto* audio = FindAudio();
     if (!audio) return;
-    audio->backend().Start(audio->NewVoice(), *oneShot, false, volume);
+    audio->StartVoice(*oneShot, false, volume, channel);
     audio->RecordPlay(oneShot->name);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ public:
     bool loop = false;
     bool playOnAwake = false;
     float volume = 1.0f;
+    AudioChannel channel = AudioChannel::Effects;  // whose volume setting it follows
 
     void Play();   // from the beginning
     void Pause();  // keeps the position

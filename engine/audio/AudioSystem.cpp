@@ -30,6 +30,26 @@ void AudioSystem::ResumeAll() {
     if (!open_) backend_->ResumeAll();
 }
 
+int AudioSystem::StartVoice(const AudioClip& clip, bool loop, float volume, AudioChannel channel) {
+    const int voice = NewVoice();
+    backend().Start(voice, clip, loop, volume * this->volume(channel));
+    if (loop) looping_[voice] = {channel, volume};
+    return voice;
+}
+
+void AudioSystem::StopVoice(int voice) {
+    backend().Stop(voice);
+    looping_.erase(voice);
+}
+
+void AudioSystem::SetVolume(AudioChannel channel, float volume) {
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    if (volumes_[static_cast<size_t>(channel)] == volume) return;
+    volumes_[static_cast<size_t>(channel)] = volume;
+    for (const auto& [voice, loop] : looping_)
+        if (loop.channel == channel) backend().SetVolume(voice, loop.volume * volume);
+}
+
 void AudioSystem::BeginFrame(Engine&) {
     if (open_ && ++framesBegun_ >= 2) OpenPending();
 }

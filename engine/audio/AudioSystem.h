@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +32,8 @@ public:
     virtual void Stop(int voice) = 0;
     virtual void PauseAll() = 0;
     virtual void ResumeAll() = 0;
+    // Changes how loud a playing voice is.
+    virtual void SetVolume(int /*voice*/, float /*volume*/) {}
 };
 
 // Plays nothing and remembers what it was last asked to play, for headless runs and tests.
@@ -39,16 +44,25 @@ public:
         int voice;
         std::string clip;
     };
-    void Start(int voice, const AudioClip& clip, bool, float) override {
+    void Start(int voice, const AudioClip& clip, bool, float volume) override {
         AppendToRecord(events, Event{Event::Action::Start, voice, clip.name});
+        volumes[voice] = volume;
     }
+    void SetVolume(int voice, float volume) override { volumes[voice] = volume; }
     void Pause(int voice) override { AppendToRecord(events, Event{Event::Action::Pause, voice, {}}); }
     void Resume(int voice) override { AppendToRecord(events, Event{Event::Action::Resume, voice, {}}); }
-    void Stop(int voice) override { AppendToRecord(events, Event{Event::Action::Stop, voice, {}}); }
+    void Stop(int voice) override {
+        AppendToRecord(events, Event{Event::Action::Stop, voice, {}});
+        volumes.erase(voice);
+    }
     void PauseAll() override {}
     void ResumeAll() override {}
     std::vector<Event> events;
+    std::map<int, float> volumes;  // of the voices not stopped, as last set
 };
+
+// What a sound is, for the player's volumes: music or an effect (everything else).
+enum class AudioChannel : std::uint8_t { Effects, Music };
 
 // The engine's audio: the backend in use and a record of the clips started, by name, in order.
 class AudioSystem final : public Subsystem {
@@ -64,6 +78,13 @@ public:
     void PauseAll();
     void ResumeAll();
     int NewVoice() { return nextVoice_++; }
+    // Starts a clip on a new voice at `volume` times its channel's volume; a looping voice follows the
+    // channel's volume until it is stopped with StopVoice.
+    int StartVoice(const AudioClip& clip, bool loop, float volume, AudioChannel channel);
+    void StopVoice(int voice);
+    // The player's volumes, 0..1; a change reaches what plays at once.
+    void SetVolume(AudioChannel channel, float volume);
+    float volume(AudioChannel channel) const { return volumes_[static_cast<size_t>(channel)]; }
     void BeginFrame(Engine& engine) override;
 
     // The clips started since the last Clear (the most recent thousands), for tests and the console.
@@ -79,6 +100,12 @@ private:
     std::function<std::unique_ptr<AudioBackend>()> open_;
     int framesBegun_ = 0;
     int nextVoice_ = 1;
+    std::array<float, 2> volumes_{1.0f, 1.0f};
+    struct Looping {
+        AudioChannel channel;
+        float volume;
+    };
+    std::map<int, Looping> looping_;
     std::vector<std::string> played_;
 };
 

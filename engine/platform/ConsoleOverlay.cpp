@@ -60,8 +60,7 @@ void ConsoleOverlay::Draw(Engine&, UiBatch& batch) const {
         batch.Text(l, {12, y, width - 24, kLineHeight}, 17.0f, {0.85f, 0.9f, 0.85f, 1.0f});
         y += kLineHeight;
     }
-    batch.Text("] " + line_ + "_",
-               {12, height - kLineHeight - 8.0f, width - 24, kLineHeight}, 17.0f,
+    batch.Text("] " + line_ + "_", {12, height - kLineHeight - 8.0f, width - 24, kLineHeight}, 17.0f,
                {1.0f, 1.0f, 0.6f, 1.0f});
 }
 

@@ -16,7 +16,8 @@ struct ReferenceCanvas {
     glm::vec2 size{kWidth, kHeight};
 
     static ReferenceCanvas Fit(int windowWidth, int windowHeight) {
-        const CanvasFit fit = CanvasFit::Of({static_cast<float>(windowWidth), static_cast<float>(windowHeight)});
+        const CanvasFit fit =
+            CanvasFit::Of({static_cast<float>(windowWidth), static_cast<float>(windowHeight)});
         ReferenceCanvas c;
         c.scale = fit.scale;
         c.size = fit.size;

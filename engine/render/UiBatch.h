@@ -12,14 +12,15 @@ namespace engine {
 class Font;
 
 // 2D drawing in canvas units (the 1280 x 720 reference widened or heightened to the window's shape,
-// origin top left, y down), in the order the commands were added. The renderer draws it on top of every camera.
+// origin top left, y down), in the order the commands were added. The renderer draws it on top of every
+// camera.
 struct UiQuad {
     enum class Fill { None, Horizontal, Vertical, Radial360 };
 
     glm::vec4 rect{0.0f};  // x, y, width, height
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
     glm::vec4 color{1.0f};
-    TextureRef texture;         // none draws the colour alone
+    TextureRef texture;      // none draws the colour alone
     glm::mat3 matrix{1.0f};  // applied to the corners (the GUI's rotations about pivots)
     Fill fill = Fill::None;
     float fillAmount = 1.0f;

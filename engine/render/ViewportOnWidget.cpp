@@ -5,7 +5,6 @@
 
 namespace engine {
 
-
 glm::vec4 ViewportOnWidget::ViewportOf(const Rect& r, float inset, const Rect& canvas) {
     const float x = r.x + inset, y = r.y + inset, w = r.width - 2 * inset, h = r.height - 2 * inset;
     return {x / canvas.width, 1.0f - (y + h) / canvas.height, w / canvas.width, h / canvas.height};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/console/Console.h"
 #include "engine/core/DisplaySettings.h"
 #include "engine/store/SettingsStore.h"
@@ -137,6 +138,10 @@ void GameSettings::Apply() {
         display->effects = static_cast<engine::DisplaySettings::Effects>(s.Get(Setting::Quality));
         display->resolutionScale = ResolutionScaleOf(s.Get(Setting::Quality));
         display->hudScale = Percent(s, Setting::UiScale);
+    }
+    if (auto* audio = engine_.Find<engine::AudioSystem>()) {
+        audio->SetVolume(engine::AudioChannel::Music, Percent(s, Setting::MusicVolume));
+        audio->SetVolume(engine::AudioChannel::Effects, Percent(s, Setting::EffectsVolume));
     }
     const auto fieldOfView = static_cast<float>(s.Get(Setting::FieldOfView));
     for (auto* player : engine_.activeScene().FindObjectsOfType<kit::KitPlayer>())

@@ -48,8 +48,8 @@ void DrawBanner(const BannerOverlay& banner, engine::UiBatch& batch) {
 void DrawCard(const CardOverlay& card, const Rect& screen, engine::UiBatch& batch) {
     batch.Rect(Box(screen), kDimColor);
     // In the middle of a screen of any shape.
-    const Rect c{kCardRect.x + (screen.width - kCanvasWidth) / 2.0f, kCardRect.y + (screen.height - kCanvasHeight) / 2.0f,
-                 kCardRect.width, kCardRect.height};
+    const Rect c{kCardRect.x + (screen.width - kCanvasWidth) / 2.0f,
+                 kCardRect.y + (screen.height - kCanvasHeight) / 2.0f, kCardRect.width, kCardRect.height};
     batch.Rect(Box(c), kCardColor);
     batch.Rect({c.x, c.y, c.width, 8.0f}, kAccentColor);
     Badge(batch, {c.x + 20.0f, c.y + 28.0f}, 30.0f);

@@ -216,15 +216,19 @@ TEST_F(MapScenes, TheInPlayDisplayKeepsToTheWindowsCornersAtEveryShapeAndHudSize
         int w, h;
         float hud;
     };
-    for (auto [w, h, hud] : {Shape{1280, 720, 1.0f}, {800, 600, 1.0f}, {800, 450, 1.0f}, {2560, 1080, 1.0f},
-                             {1024, 768, 0.8f}, {2560, 1080, 0.7f}}) {
+    for (auto [w, h, hud] : {Shape{1280, 720, 1.0f},
+                             {800, 600, 1.0f},
+                             {800, 450, 1.0f},
+                             {2560, 1080, 1.0f},
+                             {1024, 768, 0.8f},
+                             {2560, 1080, 0.7f}}) {
         screen.SetPixels(w, h);
         display.hudScale = hud;
         engine.RunFixedFrames(1);
         const std::string shape = std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(hud);
         const engine::Rect canvas = engine::CanvasRect();
-        for (const char* widget : {"KillsBack", "TimerBack", "Pause", "Fire", "Move", "jump", "switch", "RadarFrame",
-                                   "MiniMap", "HealthText", "AmmoText"}) {
+        for (const char* widget : {"KillsBack", "TimerBack", "Pause", "Fire", "Move", "jump", "switch",
+                                   "RadarFrame", "MiniMap", "HealthText", "AmmoText"}) {
             const engine::Rect r = rectOf(widget);
             EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= canvas.width + 0.01f &&
                         r.y + r.height <= canvas.height + 0.01f)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/DisplaySettings.h"
 #include "engine/store/SettingsStore.h"
 #include "game/settings/GameSettings.h"
@@ -57,6 +58,7 @@ TEST(GameSettings, ChangesApplyAtOnceAndAreStored) {
     engine::Engine engine;
     auto& store = engine.Add(engine::SettingsStore::InMemory());
     auto& controls = engine.Add(std::make_unique<touch::TouchControls>());
+    auto& audio = engine.Add(std::make_unique<engine::AudioSystem>());
     auto& player = engine.activeScene().CreateObject("FPS Player").AddComponent<kit::KitPlayer>();
     auto& game = settings::Install(engine);
     auto& display = engine.Get<engine::DisplaySettings>();
@@ -74,6 +76,20 @@ TEST(GameSettings, ChangesApplyAtOnceAndAreStored) {
     EXPECT_FLOAT_EQ(display.resolutionScale, 0.75f);
     EXPECT_TRUE(display.fullscreen);
     EXPECT_EQ(store.GetInt("settings.fieldOfView"), 90);
+
+    // A volume reaches the music that plays at once, and not the effects.
+    auto& music = engine.activeScene().CreateObject("Music").AddComponent<engine::AudioSource>(
+        engine::AudioClip::Tone("tune", 440.0f, 1.0), true);
+    music.channel = engine::AudioChannel::Music;
+    music.volume = 0.5f;
+    music.Play();
+    auto& silent = static_cast<engine::SilentAudioBackend&>(audio.backend());
+    game.Set(Setting::MusicVolume, 40);
+    EXPECT_FLOAT_EQ(silent.volumes.at(silent.events.back().voice), 0.2f);
+    game.Set(Setting::EffectsVolume, 10);
+    auto& gun = engine.activeScene().CreateObject("Gun").AddComponent<engine::AudioSource>();
+    gun.PlayOneShot(engine::AudioClip::Tone("shot", 880.0f, 0.1));
+    EXPECT_FLOAT_EQ(silent.volumes.at(silent.events.back().voice), 0.1f);
 
     EXPECT_EQ(game.Bind(Action::Reload, Binding::Of(engine::Key::Q)), "Q is already bound to Grenade");
     EXPECT_EQ(controls.settings.bindings.keyboard(Action::Reload), Binding::Of(engine::Key::R));

@@ -143,6 +143,11 @@ void MixerAudioBackend::Stop(int voice) {
     impl_->pausedVoices.erase(voice);
 }
 
+void MixerAudioBackend::SetVolume(int voice, float volume) {
+    if (const int c = impl_->ChannelOf(voice); c >= 0)
+        Mix_Volume(c, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
 void MixerAudioBackend::PauseAll() {
     Mix_Pause(-1);
 }

@@ -21,6 +21,7 @@ public:
     void Stop(int voice) override;
     void PauseAll() override;
     void ResumeAll() override;
+    void SetVolume(int voice, float volume) override;
 
 private:
     struct Impl;

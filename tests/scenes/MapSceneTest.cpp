@@ -239,10 +239,10 @@ TEST_F(MapScenes, TheInPlayDisplayKeepsToTheWindowsCornersAtEveryShapeAndHudSize
         EXPECT_NEAR(rectOf("Fire").y + rectOf("Fire").height, canvas.height - 48 * hud, 0.01f) << shape;
         EXPECT_NEAR(rectOf("TimerBack").center().x, canvas.width / 2, 0.01f) << shape;
         // The mini-map stands where its widget does, clear of the move stick and the displays above it.
-        auto* nav = engine.Find("Main Camera")->GetComponent<Navigation>();
+        auto* navigator = engine.Find("Main Camera")->GetComponent<Navigation>();
         const engine::Rect map = rectOf("MiniMap");
-        EXPECT_EQ(nav->inposition, map.min()) << shape;
-        EXPECT_FLOAT_EQ(nav->Size, map.width) << shape;
+        EXPECT_EQ(navigator->inposition, map.min()) << shape;
+        EXPECT_FLOAT_EQ(navigator->Size, map.width) << shape;
         for (const char* neighbour : {"Move", "GrenadeBack", "MoreHealthAdd"})
             EXPECT_FALSE(overlap(map, rectOf(neighbour))) << neighbour << " at " << shape;
         // The radar view is drawn inside its frame.

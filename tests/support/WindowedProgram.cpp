@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 extern char** environ;
 
@@ -35,6 +37,21 @@ int RunProgram(std::vector<std::string> args) {
 
 bool XServerAvailable() {
     return RunProgram({"xvfb-run", "-a", "true"}) == 0;
+}
+
+std::filesystem::path WithScreenshots(const std::filesystem::path& scenario,
+                                      const std::filesystem::path& dir) {
+    std::ifstream in(scenario);
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        constexpr std::string_view kShot = "# shot: ";
+        if (line.starts_with(kShot))
+            line = "screenshot " + (dir / (line.substr(kShot.size()) + ".png")).string();
+        out << line << "\n";
+    }
+    const std::filesystem::path file = dir / ("windowed_" + scenario.filename().string());
+    std::ofstream(file) << out.str();
+    return file;
 }
 
 Png ReadPng(const std::string& path) {

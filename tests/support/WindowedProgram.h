@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@ int RunProgram(std::vector<std::string> args);
 
 // True when xvfb-run can start an X server here.
 bool XServerAvailable();
+
+// A copy of the scenario in `dir` with each "# shot: NAME" line turned into a screenshot `dir`/NAME.png.
+std::filesystem::path WithScreenshots(const std::filesystem::path& scenario,
+                                      const std::filesystem::path& dir);
 
 struct Png {
     int width = 0, height = 0;

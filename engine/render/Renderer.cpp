@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/DisplaySettings.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/UiGeometry.h"
 
@@ -29,6 +30,8 @@ void Renderer::AddOverlay(UiPass overlay, int order) {
 // The passes in drawing order: the world (FrameBuilder.h), then the 2D canvas over it.
 void Renderer::DrawFrame(Engine& engine) {
     frame_.size = size_;
+    const auto* display = engine.Find<DisplaySettings>();
+    frame_.worldScale = display ? std::clamp(display->resolutionScale, 0.25f, 1.0f) : 1.0f;
     AddWorldPasses(engine, frame_);
     batch_.Clear();
     for (auto& pass : passes_) pass(engine, batch_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/DisplaySettings.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameBuilder.h"
@@ -135,6 +136,12 @@ TEST_F(FrameFixture, TheCanvasDrawsTheUiPassesThenTheOverlaysByOrderAndTheStatsC
     EXPECT_EQ(renderer.stats().cameras, 1);
     EXPECT_EQ(renderer.stats().drawCalls, 3) << "two boxes and one run of untextured quads";
     EXPECT_EQ(renderer.stats().triangles, 2 * Mesh::Box().triangleCount() + 12);
+
+    // A lower graphics quality draws the world at a share of the window's pixels.
+    engine.Add(std::make_unique<DisplaySettings>()).resolutionScale = 0.5f;
+    renderer.DrawFrame(engine);
+    EXPECT_FLOAT_EQ(frames.back().worldScale, 0.5f);
+    EXPECT_FLOAT_EQ(frames.front().worldScale, 1.0f);
 }
 
 }  // namespace

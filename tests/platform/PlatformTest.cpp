@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/input/Input.h"
 #include "engine/platform/OpenLink.h"
 #include "engine/platform/WindowOptions.h"
-#include "engine/platform/WindowedRuntime.h"
+#include "tests/support/WindowedProgram.h"
 
 namespace {
 
@@ -53,26 +52,12 @@ TEST(WindowOptions, ReadsSizeAndFullscreenAndRejectsBadSizes) {
 namespace {
 
 // SDL's virtual joystick is seen as a game controller: what the console drives arrives through the
-// window's event loop as a real pad's buttons and sticks do.
+// window's event loop as a real pad's buttons and sticks do (in a program of its own: the GL driver's
+// allocations outlive it, and leak checks are for our own code).
 TEST(VirtualGamepad, DrivesTheInputThroughSdlsControllerEvents) {
-    engine::Engine engine;
-    engine::WindowOptions options;
-    options.vsync = false;
-    const auto parts = engine::CreateWindowedRuntime(engine, options);
-    if (!parts.platform) GTEST_SKIP() << "no window can be opened here";
-    auto& input = engine.Get<engine::Input>();
-    auto& pad = input.virtualGamepad();
-    pad.SetButton(engine::GamepadButton::A, true);
-    pad.SetAxis(engine::GamepadAxis::LeftY, -1.0f);
-    engine.RunFrame(engine::kFixedFrameSeconds);
-    EXPECT_TRUE(input.GetButtonDown(engine::GamepadButton::A));
-    EXPECT_NEAR(input.GetAxis(engine::GamepadAxis::LeftY), -1.0f, 1e-3f);
-    EXPECT_EQ(input.device(), engine::InputDevice::Gamepad);
-    pad.SetButton(engine::GamepadButton::A, false);
-    pad.SetAxis(engine::GamepadAxis::TriggerRight, 1.0f);
-    engine.RunFrame(engine::kFixedFrameSeconds);
-    EXPECT_FALSE(input.GetButton(engine::GamepadButton::A));
-    EXPECT_NEAR(input.GetAxis(engine::GamepadAxis::TriggerRight), 1.0f, 1e-3f);
+    const int code = testsupport::RunProgram({VIRTUAL_GAMEPAD_PROBE});
+    if (code == 2) GTEST_SKIP() << "no window can be opened here";
+    EXPECT_EQ(code, 0);
 }
 
 }  // namespace

@@ -109,7 +109,12 @@ void KitWeapon::Shoot() {
         const glm::vec3 direction = t.rotation() * local;
         auto hit = world->Raycast(t.position(), direction, range, hitMask);
         if (!hit) continue;
-        if (!DamageObject(*hit->object, damage)) SpawnImpactMark(scene(), hit->point, hit->normal);
+        const Surface surface = SurfaceOf(*hit->object);
+        if (DamageObject(*hit->object, damage)) {
+            if (auto* effects = KitEffects::Find()) effects->Impact(hit->point, hit->normal, surface);
+        } else {
+            SpawnImpactMark(scene(), hit->point, hit->normal, surface);
+        }
     }
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// The ears of the scene, usually on the main camera: positional sounds are heard from here.
+class AudioListener final : public Component {};
+
+}  // namespace engine

@@ -29,6 +29,7 @@
 #include "game/mission/Navigation.h"
 #include "game/mission/Radar.h"
 #include "game/mission/ShootingRange.h"
+#include "kits/shooter/KitSoldier.h"
 
 namespace scenes {
 
@@ -40,7 +41,7 @@ namespace layers = engine::layers;
 
 namespace {
 
-// Pixels made in code: the map's markers, frame and arrow, the skins and the tutorial's pictures.
+// Pixels made in code: the map's markers, frame and arrow and the tutorial's pictures.
 std::shared_ptr<engine::Texture> Paint(std::string name, int w, int h,
                                        const std::function<glm::vec4(float x, float y)>& at) {
     auto t = std::make_shared<engine::Texture>();
@@ -86,15 +87,6 @@ engine::TextureRef Compass() {
         const bool inside =
             y <= 1.0f && y >= -1.0f && std::abs(x) <= (1.0f - y) * 0.5f && y > -0.6f - std::abs(x);
         return inside ? glm::vec4(1.0f, 0.95f, 0.55f, 1.0f) : glm::vec4(0);
-    });
-}
-
-// A camouflage skin: two colours in soft blotches.
-engine::TextureRef Camo(std::string name, glm::vec3 a, glm::vec3 b, float seed) {
-    return Paint(std::move(name), 32, 32, [=](float x, float y) {
-        const float v =
-            std::sin(x * 5.1f + seed) * std::cos(y * 4.3f - seed) + std::sin((x + y) * 7.7f + seed * 2);
-        return glm::vec4(v > 0.2f ? a : b, 1.0f);
     });
 }
 
@@ -229,10 +221,10 @@ engine::Prefab WithEnemyAids(engine::Prefab enemy, std::vector<GameObject*> firi
         if (build) build(root);
         auto& behaviour = root.AddComponent<EnemyBehaviour>();
         if (!firingPoints.empty()) behaviour.shooting_Point = firingPoints[(*next)++ % firingPoints.size()];
-        std::vector<engine::MeshRenderer*> bodies;
-        root.GetComponentsInChildren(bodies, true);
-        for (auto* body : bodies) {
-            body->gameObject().AddComponent<NPCTexture>().enemyTexture = skins;
+        // The skin goes on the drawn body, "Model", whose material the whole soldier wears.
+        auto* model = root.FindChild("Model");
+        if (auto* body = model ? model->GetComponent<engine::MeshRenderer>() : nullptr) {
+            model->AddComponent<NPCTexture>().enemyTexture = skins;
             // The renderer tints the texture with the material's colour: white shows the skin as it is.
             if (!skins.empty()) body->material().color = glm::vec4(1.0f);
         }
@@ -255,9 +247,9 @@ std::vector<engine::TextureRef> EnemySkins(std::string_view mapName) {
     };
     for (const auto& p : kPalettes)
         if (p.map == mapName)
-            return {Camo(std::string(mapName) + "_skin0", p.a, p.b, 0.3f),
-                    Camo(std::string(mapName) + "_skin1", p.b, p.c, 1.7f),
-                    Camo(std::string(mapName) + "_skin2", p.c, p.a, 2.9f)};
+            return {kit::SoldierSkin(std::string(mapName) + "_skin0", p.a, p.b, 0.3f),
+                    kit::SoldierSkin(std::string(mapName) + "_skin1", p.b, p.c, 1.7f),
+                    kit::SoldierSkin(std::string(mapName) + "_skin2", p.c, p.a, 2.9f)};
     return {};
 }
 

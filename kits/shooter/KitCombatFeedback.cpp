@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Gui.h"
 #include "kits/shooter/KitPaint.h"
@@ -145,7 +146,10 @@ void KitCombatFeedback::ShowAmmoCue() {
 }
 
 void KitCombatFeedback::OnGui() {
-    if (!player || !player->lastDamageFrom()) return;
+    auto& engine = engine::Engine::Current();
+    if (!player || !player->lastDamageFrom() || !engine.Find<engine::GuiDrawList>() ||
+        !engine.Find<engine::Screen>())
+        return;
     const double since = engine::GetTime().time - damagedAt_;
     const float alpha = Fade(since, kDamageArrowSeconds);
     if (alpha <= 0.0f) return;

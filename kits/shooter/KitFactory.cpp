@@ -28,6 +28,9 @@
 #include "kits/shooter/KitNpcDamage.h"
 #include "kits/shooter/KitPatrolRoute.h"
 #include "kits/shooter/KitPlayer.h"
+#include "kits/shooter/KitSoldier.h"
+#include "kits/shooter/KitSoldierAnimator.h"
+#include "kits/shooter/KitSounds.h"
 #include "kits/shooter/KitViewModel.h"
 #include "kits/shooter/KitVisuals.h"
 #include "kits/shooter/KitWeapon.h"
@@ -191,12 +194,15 @@ engine::Prefab EnemyPrefab() {
                 agent.angularSpeed = 360.0f;
                 auto& animator = root.AddComponent<engine::Animator>();
                 auto& audio = root.AddComponent<engine::AudioSource>();
+                audio.positional = true;
+                audio.minDistance = 3.0f;
+                audio.maxDistance = 90.0f;
                 root.AddComponent<KitNpcDamage>();
                 auto& npc = root.AddComponent<KitNpc>();
                 npc.agent = &agent;
                 npc.animator = &animator;
                 npc.audio = &audio;
-                npc.fireSound = engine::AudioClip::Tone("Enemy shot", 170.0f, 0.12);
+                npc.fireSound = sounds::EnemyShot();
 
                 auto& body = scene.CreateObject("Body", &root);
                 body.SetTag("Flesh");
@@ -210,7 +216,14 @@ engine::Prefab EnemyPrefab() {
                 head.SetLayer(layers::Enemy);
                 head.AddComponent<engine::SphereCollider>().radius = 0.17f;
                 head.transform().localPosition = {0.0f, 1.62f, 0.0f};
-                AddSoldierVisual(root, {0.35f, 0.32f, 0.22f});
+
+                auto& pose = root.AddComponent<KitSoldierAnimator>();
+                pose.parts = BuildSoldier(root);
+                pose.npc = &npc;
+                pose.animator = &animator;
+                pose.agent = &agent;
+                pose.audio = &audio;
+                npc.muzzle = pose.parts.muzzle;
             }};
 }
 

@@ -125,7 +125,7 @@ void KitViewModel::OnShot() {
     const glm::vec3 muzzle = model_.muzzle->transform().position();
     const glm::vec3 along = model_.muzzle->transform().forward();
     effects->MuzzleSmoke(muzzle, along);
-    if (slot != 9) {  // a revolver keeps its cases
+    if (slot != 9 && model_.ejection) {  // a revolver keeps its cases
         const auto& eye = gameObject().transform();
         glm::vec3 moving(0.0f);
         if (auto* body = player ? player->gameObject().GetComponent<engine::CharacterController>() : nullptr)

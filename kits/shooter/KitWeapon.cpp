@@ -11,6 +11,7 @@
 #include "kits/shooter/KitEffects.h"
 #include "kits/shooter/KitGrenade.h"
 #include "kits/shooter/KitImpactMark.h"
+#include "kits/shooter/KitNpc.h"
 #include "kits/shooter/KitNpcDamage.h"
 #include "kits/shooter/KitPlayer.h"
 #include "kits/shooter/KitSounds.h"
@@ -160,8 +161,22 @@ void KitWeapon::Shoot() {
                               std::cos(tilt)};
         const glm::vec3 direction = t.rotation() * local;
         auto hit = world->Raycast(t.position(), direction, range, hitMask);
-        if (i == 0) lastShotEnd_ = hit ? hit->point : t.position() + direction * range;
+        if (i == 0) {
+            lastShotEnd_ = hit ? hit->point : t.position() + direction * range;
+            WarnEnemiesNear(t.position(), lastShotEnd_);
+        }
         if (hit) Hit(*hit->object, hit->point, hit->normal, damage);
+    }
+}
+
+void KitWeapon::WarnEnemiesNear(const glm::vec3& from, const glm::vec3& to) {
+    constexpr float kNear = 1.5f;  // metres from the shot's line that an enemy notices
+    const glm::vec3 line = to - from;
+    const float length2 = std::max(glm::dot(line, line), 1e-6f);
+    for (auto* npc : scene().FindObjectsOfType<KitNpc>()) {
+        const glm::vec3 body = npc->transform().position() + glm::vec3(0.0f, 1.2f, 0.0f);
+        const float along = std::clamp(glm::dot(body - from, line) / length2, 0.0f, 1.0f);
+        if (glm::distance(body, from + line * along) < kNear) npc->ShotAt();
     }
 }
 

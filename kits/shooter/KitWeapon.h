@@ -86,6 +86,8 @@ private:
     void Swing();
     void Throw();
     void PlaySound(const engine::AudioClipRef& clip) const;
+    // Enemies near a shot's line know they are under fire.
+    void WarnEnemiesNear(const glm::vec3& from, const glm::vec3& to);
     // Damages what a shot or a swing hit, with its puff, blood and the hit marker.
     void Hit(engine::GameObject& object, const glm::vec3& point, const glm::vec3& normal, float amount);
     double nextShotAt_ = 0.0;

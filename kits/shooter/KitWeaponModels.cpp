@@ -457,7 +457,8 @@ WeaponModel BuildWeaponModel(engine::GameObject& parent, int slot, bool hands, b
         return object;
     };
     for (const auto& [key, mesh] : MeshesOf(slot, hands, detailed)) {
-        auto& drawn = scene.CreateObject("Part", partObject(key.first));
+        // Merged into one mesh, the model draws from its root.
+        auto& drawn = detailed ? scene.CreateObject("Part", partObject(key.first)) : root;
         drawn.SetLayer(root.layer());
         auto& renderer = drawn.AddComponent<engine::MeshRenderer>();
         renderer.mesh = mesh;
@@ -471,6 +472,7 @@ WeaponModel BuildWeaponModel(engine::GameObject& parent, int slot, bool hands, b
     muzzle.SetLayer(root.layer());
     muzzle.transform().localPosition = look.muzzle;
     model.muzzle = &muzzle;
+    if (!detailed) return model;  // from afar, no case is seen flying
     auto& ejection = scene.CreateObject("Ejection", &root);
     ejection.SetLayer(root.layer());
     ejection.transform().localPosition = look.ejection;

@@ -36,7 +36,7 @@ struct WeaponModel {
     engine::GameObject* slide = nullptr;     // "Slide" (pistol slide, sniper bolt, shotgun pump), if any
     engine::GameObject* leftHand = nullptr;  // "LeftHand", with `hands`
     engine::GameObject* muzzle = nullptr;    // "Muzzle": where the flash shows, facing along the barrel
-    engine::GameObject* ejection = nullptr;  // "Ejection"
+    engine::GameObject* ejection = nullptr;  // "Ejection" (detailed models only)
 };
 WeaponModel BuildWeaponModel(engine::GameObject& parent, int slot, bool hands, bool detailed = true);
 

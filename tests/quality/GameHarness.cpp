@@ -13,6 +13,8 @@
 #include "game/frontend/FrontendState.h"
 #include "game/mission/MyGame_Script.h"
 #include "game/progress/TotalCoins.h"
+#include "kits/shooter/KitNpc.h"
+#include "kits/shooter/KitWeapon.h"
 #include "scenes/SceneRegistry.h"
 
 namespace quality {
@@ -117,6 +119,8 @@ void ResetGameClassWideState() {
     CorvaneGames::AdManager::ResetClassWideState();
     TotalCoins::ResetClassWideState();
     frontend::ResetClassWideState();
+    kit::KitWeapon::ResetClassWideState();
+    kit::KitNpc::ResetClassWideState();
 }
 
 ScratchDir::ScratchDir() {

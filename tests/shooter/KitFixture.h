@@ -35,7 +35,10 @@ struct KitFixture : ::testing::Test {
     kit::PlayerParts player;
     engine::GameObject* level = nullptr;
 
-    KitFixture() { kit::KitWeapon::ResetClassWideState(); }
+    KitFixture() {
+        kit::KitWeapon::ResetClassWideState();
+        kit::KitNpc::ResetClassWideState();
+    }
 
     // Builds the arena; `extra` adds walls (under `level`) before the navigation mesh is built.
     void Load(glm::vec3 playerAt = {0, 0, 0}, float yaw = 0.0f,

@@ -23,14 +23,14 @@ void AudioSource::OnUpdate() {
     if (auto* audio = FindAudio()) audio->MoveVoice(voice_, transform().position());
 }
 
-VoiceSettings AudioSource::Settings(bool looping, float scale) const {
+VoiceSettings AudioSource::Settings(bool looping, float scale, float range) const {
     VoiceSettings s;
     s.loop = looping;
     s.volume = volume * scale;
     s.positional = positional;
     if (positional) s.position = transform().position();
-    s.minDistance = minDistance;
-    s.maxDistance = maxDistance;
+    s.minDistance = minDistance * range;
+    s.maxDistance = maxDistance * range;
     return s;
 }
 
@@ -66,9 +66,9 @@ void AudioSource::Stop() {
     paused_ = false;
 }
 
-void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale, float rangeScale) {
     if (!oneShot) return;
-    if (auto* audio = FindAudio()) audio->Play(*oneShot, Settings(false, volumeScale));
+    if (auto* audio = FindAudio()) audio->Play(*oneShot, Settings(false, volumeScale, rangeScale));
 }
 
 bool AudioSource::isPlaying() const {

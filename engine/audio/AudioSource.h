@@ -27,15 +27,16 @@ public:
     void Pause();  // keeps the position
     void UnPause();
     void Stop();
-    // Plays a clip over whatever plays, at `volumeScale` of the source's volume.
-    void PlayOneShot(const AudioClipRef& oneShot, float volumeScale = 1.0f);
+    // Plays a clip over whatever plays, at `volumeScale` of the source's volume; a positional one
+    // carries `rangeScale` as far (a footstep less far than a shot from the same place).
+    void PlayOneShot(const AudioClipRef& oneShot, float volumeScale = 1.0f, float rangeScale = 1.0f);
     bool isPlaying() const;
 
 private:
     void OnCreate() override;
     void OnUpdate() override;
     void OnDestroy() override;
-    VoiceSettings Settings(bool looping, float scale) const;
+    VoiceSettings Settings(bool looping, float scale, float range = 1.0f) const;
     int voice_ = 0;
     bool playing_ = false;
     bool paused_ = false;

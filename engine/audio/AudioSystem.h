@@ -99,7 +99,10 @@ public:
     int maxVoices = kDefaultMaxVoices;
 
     AudioSystem() : backend_(std::make_unique<SilentAudioBackend>()) {}
-    void SetBackend(std::unique_ptr<AudioBackend> backend) { backend_ = std::move(backend); }
+    // The backend to use from now on; none is the silent one (a closed device plays nothing).
+    void SetBackend(std::unique_ptr<AudioBackend> backend) {
+        backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    }
     // A backend to open when first needed: at the first sound, or else at the start of the second
     // frame, so the first picture does not wait for the sound device. Until then, and when `open`
     // returns null, the backend in place stays.

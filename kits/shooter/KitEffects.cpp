@@ -58,17 +58,21 @@ glm::vec4 Slug(float x, float y) {
     return {shine, shine, shine, inside ? 1.0f : 0.0f};
 }
 
-// Decals: dark where the surface is broken, clear elsewhere.
+// Decals: dark where the surface is broken, clear elsewhere. The hole itself takes the middle quarter;
+// round it the chipped rim, fraying out, and cracks running from it.
 glm::vec4 Hole(float x, float y, glm::vec3 rim, float rimWidth, float cracks, float seed) {
     const float r = Radius(x, y);
     const float a = std::atan2(y, x);
-    const float jag = 0.08f * Fractal(a * 3.0f + seed, seed, 2, seed);
-    if (r < 0.16f + jag) return {0.04f, 0.035f, 0.03f, 0.97f};
-    const float ring = Smooth(0.16f + rimWidth + jag, 0.16f + jag, r);
-    const float crack = cracks * Smooth(0.55f, 0.0f, r) *
-                        std::pow(std::abs(std::sin(a * 3.5f + seed)), 40.0f) * (r < 0.9f ? 1.0f : 0.0f);
-    const float alpha = std::max(ring * 0.85f, crack * 0.8f);
-    return {rim.r * (1.0f - crack), rim.g * (1.0f - crack), rim.b * (1.0f - crack), alpha};
+    const float jag = 0.12f * Fractal(a * 3.0f + seed, seed, 2, seed);
+    constexpr float kHole = 0.25f;
+    if (r < kHole + jag * 0.5f) return {0.03f, 0.025f, 0.02f, 0.98f};
+    const float chips = 0.75f + 0.25f * Fractal(x * 6.0f + seed, y * 6.0f, 2, seed);
+    const float ring = Smooth(kHole + rimWidth + jag, kHole + rimWidth * 0.5f + jag, r) * chips;
+    const float crack = cracks * Smooth(0.9f, 0.2f, r) *
+                        std::pow(std::abs(std::sin(a * 3.5f + seed)), 24.0f) * (r < 0.95f ? 1.0f : 0.0f);
+    const float alpha = std::max(ring * 0.92f, crack * 0.85f);
+    const float shade = 1.0f - crack * 0.8f;
+    return {rim.r * shade, rim.g * shade, rim.b * shade, alpha};
 }
 glm::vec4 Dent(float x, float y, glm::vec3 colour, float strength) {
     const float r = Radius(x, y) * (0.85f + 0.3f * Fractal(x * 3.0f, y * 3.0f, 2, 6.0f));
@@ -242,7 +246,7 @@ void KitEffects::Impact(const glm::vec3& point, const glm::vec3& normal, Surface
                          .gravity = 9.8f});
         return;
     }
-    decals_.Add(marks_.hole[Index(surface)], point, n, surface == Surface::Metal ? 0.07f : 0.11f,
+    decals_.Add(marks_.hole[Index(surface)], point, n, surface == Surface::Metal ? 0.12f : 0.2f,
                 random_.Range(0.0f, 360.0f));
     particles_.Emit({.look = looks_.dust[Index(surface)],
                      .position = point + n * 0.03f,

@@ -379,7 +379,8 @@ void KitSoldierAnimator::Step() {
         world ? world->Raycast(at + glm::vec3(0, 0.3f, 0), {0, -1, 0}, 1.0f, layers::Mask(layers::Default))
               : std::nullopt;
     const Surface surface = hit && hit->object ? SurfaceOf(*hit->object) : Surface::Concrete;
-    audio->PlayOneShot(sounds::Footstep(surface, stepsHeard_++), running_ > 0.5f ? 0.9f : 0.6f);
+    // Steps carry a third as far as shots.
+    audio->PlayOneShot(sounds::Footstep(surface, stepsHeard_++), running_ > 0.5f ? 0.9f : 0.6f, 0.35f);
 }
 
 }  // namespace kit

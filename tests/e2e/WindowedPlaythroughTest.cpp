@@ -5,10 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "tests/support/WindowedProgram.h"
@@ -19,27 +17,8 @@ namespace fs = std::filesystem;
 using testsupport::CountPixels;
 using testsupport::Png;
 
-// A scenario with its "# shot: NAME" lines turned into screenshots in `dir`.
-fs::path WindowedScenario(const fs::path& scenario, const fs::path& dir) {
-    std::ifstream in(scenario);
-    std::ostringstream out;
-    for (std::string line; std::getline(in, line);) {
-        constexpr std::string_view kShot = "# shot: ";
-        if (line.starts_with(kShot))
-            line = "screenshot " + (dir / (line.substr(kShot.size()) + ".png")).string();
-        out << line << "\n";
-    }
-    const fs::path file = dir / ("windowed_" + scenario.filename().string());
-    std::ofstream(file) << out.str();
-    return file;
-}
-
-// Seeded, so that the enemies go where they went when the checks were written.
 int RunInWindow(const fs::path& scenario, const fs::path& dir, const fs::path& dataDir, int seed) {
-    fs::create_directories(dataDir);
-    return testsupport::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", HUNTDOWN_EXE, "--seed",
-                                    std::to_string(seed), "--exec", WindowedScenario(scenario, dir).string(),
-                                    "--data-dir", dataDir.string()});
+    return testsupport::RunScenarioInWindow(HUNTDOWN_EXE, scenario, dir, dataDir, seed);
 }
 
 class WindowedPlaythrough : public ::testing::Test {

@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string_view>
 
 extern char** environ;
 
@@ -35,6 +38,23 @@ int RunProgram(std::vector<std::string> args) {
 
 bool XServerAvailable() {
     return RunProgram({"xvfb-run", "-a", "true"}) == 0;
+}
+
+int RunScenarioInWindow(const std::string& program, const std::filesystem::path& scenario,
+                        const std::filesystem::path& dir, const std::filesystem::path& dataDir, int seed) {
+    std::ifstream in(scenario);
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        constexpr std::string_view kShot = "# shot: ";
+        if (line.starts_with(kShot))
+            line = "screenshot " + (dir / (line.substr(kShot.size()) + ".png")).string();
+        out << line << "\n";
+    }
+    const std::filesystem::path file = dir / ("windowed_" + scenario.filename().string());
+    std::ofstream(file) << out.str();
+    std::filesystem::create_directories(dataDir);
+    return RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", program, "--seed",
+                       std::to_string(seed), "--exec", file.string(), "--data-dir", dataDir.string()});
 }
 
 Png ReadPng(const std::string& path) {

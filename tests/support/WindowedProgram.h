@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@ int RunProgram(std::vector<std::string> args);
 
 // True when xvfb-run can start an X server here.
 bool XServerAvailable();
+
+// Runs a scenario file with `program` (the game or a test build of it) in a 1280 x 720 window under
+// Xvfb, every "# shot: NAME" line of it turned into a screenshot `dir`/NAME.png; seeded, so that the
+// enemies go where they went when the checks were written. The program's exit code.
+int RunScenarioInWindow(const std::string& program, const std::filesystem::path& scenario,
+                        const std::filesystem::path& dir, const std::filesystem::path& dataDir, int seed);
 
 struct Png {
     int width = 0, height = 0;

@@ -29,7 +29,7 @@ MissionAidsParts AddMissionAids(engine::Scene& scene, engine::GameObject& player
                                 engine::GameObject& mainCamera);
 
 // The enemy template with the map's aids: every copy runs to one of the firing points (in turn) while
-// the player shoots, and a body with a renderer gets one of the skins.
+// the player shoots, and its drawn body, "Model", gets one of the skins.
 engine::Prefab WithEnemyAids(engine::Prefab enemy, std::vector<engine::GameObject*> firingPoints,
                              std::vector<engine::TextureRef> skins);
 
@@ -37,7 +37,7 @@ engine::Prefab WithEnemyAids(engine::Prefab enemy, std::vector<engine::GameObjec
 // the idle NPC, voices and scripted events, the dog, the climb trigger and the alert. `cell` is the
 // map's grid cell in metres; the details are laid out in grid cells.
 std::vector<engine::GameObject*> AddMapDetails(engine::Scene& scene, std::string_view mapName, float cell);
-// The enemy skins of a map.
+// The enemy skins of a map: three soldier skins (kit::SoldierSkin) in the map's colours.
 std::vector<engine::TextureRef> EnemySkins(std::string_view mapName);
 
 // The on-screen controls the tutorial hides and reveals, from the touch kit and the mission's HUD.

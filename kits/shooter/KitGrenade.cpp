@@ -11,6 +11,7 @@
 #include "kits/shooter/KitCombatFeedback.h"
 #include "kits/shooter/KitEffects.h"
 #include "kits/shooter/KitLayers.h"
+#include "kits/shooter/KitNpc.h"
 #include "kits/shooter/KitNpcDamage.h"
 #include "kits/shooter/KitPlayer.h"
 #include "kits/shooter/KitSounds.h"
@@ -30,6 +31,13 @@ void KitGrenade::OnUpdate() {
     // A bounce: falling fast one frame, rising the next.
     const float vy = body->velocity().y;
     if (lastFall_ > 1.5f && vy > 0.0f) {
+        // Where it first lands, the enemies near it see it coming.
+        if (!landed_) {
+            landed_ = true;
+            for (auto* npc : scene().FindObjectsOfType<KitNpc>())
+                if (glm::distance(npc->transform().position(), transform().position()) < radius * 1.3f)
+                    npc->GrenadeNear();
+        }
         if (auto* audio = gameObject().GetComponent<engine::AudioSource>())
             audio->PlayOneShot(sounds::GrenadeBounce(), std::min(lastFall_ / 8.0f, 1.0f));
         if (auto* effects = KitEffects::Find())

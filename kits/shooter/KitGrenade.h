@@ -30,6 +30,7 @@ private:
     void OnUpdate() override;
     void ShowBlast(const glm::vec3& centre);
     bool exploded_ = false;
+    bool landed_ = false;
     float lastFall_ = 0.0f;
 };
 

@@ -248,6 +248,10 @@ void KitNpc::ShotAt() {
     lastThreatAt_ = engine::GetTime().time;
 }
 
+void KitNpc::GrenadeNear() {
+    if (state_ != State::Dead) Shout(static_cast<int>(sounds::Shout::Grenade));
+}
+
 void KitNpc::WantCover() {
     if (coverState_ != Cover::None || !agent) return;
     coverState_ = Cover::Searching;

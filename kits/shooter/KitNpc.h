@@ -77,6 +77,8 @@ public:
     void Hurt();
     // A shot of the player's passed close: it is under fire.
     void ShotAt();
+    // A grenade landed near: it shouts a warning.
+    void GrenadeNear();
 
     // What its animation and voice follow.
     int rounds() const { return rounds_; }

@@ -1,10 +1,7 @@
 #include "kits/shooter/KitSounds.h"
 
-#include <array>
 #include <fstream>
 #include <map>
-#include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 

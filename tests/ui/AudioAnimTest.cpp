@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/Skeleton.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -146,4 +147,44 @@ TEST(AudioSystemTest, PositionalVoicesFadeWithDistancePanToTheirSideAndTheQuiete
     EXPECT_EQ(audio.voicesPlaying(), 3);
     engine.RunFixedFrames(65);
     EXPECT_EQ(audio.voicesPlaying(), 0) << "voices end with their clips";
+}
+
+// A clip passes through its keys, wraps round when it loops and holds its ends when it does not;
+// layers blend towards a clip by their weight and an additive one turns on top of the pose.
+TEST(AnimationClipTest, KeysAreMetLoopsWrapAndLayersBlendOrAdd) {
+    using Key = AnimationClip::Key;
+    const AnimationClip swing("swing", 1.0f, true, 2, {{0, {Key{0.0f, {0, 0, 0}}, Key{0.5f, {40, 0, 0}}}}});
+    const AnimationClip lift("lift", 1.0f, false, 2,
+                             {{1, {Key{0.0f, {}, {0, 0, 0}}, Key{1.0f, {}, {0, 1, 0}}}}});
+    const auto pitch = [](const BonePose& p) { return glm::degrees(glm::eulerAngles(p.rotation).x); };
+    EXPECT_NEAR(pitch(swing.At(0, 0.5f)), 40.0f, 0.5f);
+    EXPECT_NEAR(pitch(swing.At(0, 1.0f)), 0.0f, 0.5f) << "a loop comes round to its start";
+    EXPECT_NEAR(pitch(swing.At(0, 1.5f)), 40.0f, 0.5f);
+    EXPECT_NEAR(lift.At(1, 3.0f).offset.y, 1.0f, 1e-4f) << "a clip that does not loop holds its end";
+    EXPECT_EQ(swing.keyed(), 1u);
+
+    Pose pose(2);
+    swing.Blend(0.5f, 0.5f, pose);
+    EXPECT_NEAR(pitch(pose[0]), 20.0f, 1.0f) << "half way to the clip";
+    lift.Blend(1.0f, 1.0f, pose, 1u);  // a mask without bone 1 leaves it alone
+    EXPECT_EQ(pose[1].offset, glm::vec3(0.0f));
+    swing.Add(0.5f, 1.0f, pose);
+    EXPECT_NEAR(pitch(pose[0]), 60.0f, 1.0f) << "added on top";
+
+    Engine engine;
+    engine.RegisterScene("S", [&](Scene& s) {
+        auto& hip = s.CreateObject("hip");
+        hip.transform().localPosition = {0, 1, 0};
+        s.CreateObject("knee", &hip).transform().localPosition = {0, -0.5f, 0};
+    });
+    engine.LoadSceneNow("S");
+    auto& skeleton = engine.Find("hip")->AddComponent<Skeleton>();
+    skeleton.bones = {engine.Find("hip"), engine.Find("knee")};
+    Pose lifted(2);
+    lift.Blend(1.0f, 1.0f, lifted);
+    skeleton.Apply(lifted);
+    EXPECT_EQ(engine.Find("knee")->transform().localPosition, glm::vec3(0, 0.5f, 0))
+        << "shifted from its rest place";
+    skeleton.Apply(Pose(2));
+    EXPECT_EQ(engine.Find("knee")->transform().localPosition, glm::vec3(0, -0.5f, 0)) << "back at rest";
 }

@@ -29,6 +29,7 @@
 #include "game/mission/Navigation.h"
 #include "game/mission/Radar.h"
 #include "game/mission/ShootingRange.h"
+#include "kits/shooter/KitPaint.h"
 #include "kits/shooter/KitSoldier.h"
 
 namespace scenes {
@@ -41,26 +42,12 @@ namespace layers = engine::layers;
 
 namespace {
 
-// Pixels made in code: the map's markers, frame and arrow and the tutorial's pictures.
+// Pixels made in code: the map's markers, frame and arrow and the tutorial's pictures. The painter
+// takes centre-relative coordinates in -1..1, y up.
 std::shared_ptr<engine::Texture> Paint(std::string name, int w, int h,
                                        const std::function<glm::vec4(float x, float y)>& at) {
-    auto t = std::make_shared<engine::Texture>();
-    t->name = std::move(name);
-    t->width = w;
-    t->height = h;
-    t->rgba.resize(static_cast<size_t>(w * h * 4));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            // Centre-relative coordinates in -1..1, y up.
-            const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
-            const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
-            const glm::vec4 c =
-                glm::clamp(at((fx + 0.5f) / fw * 2 - 1, 1 - (fy + 0.5f) / fh * 2), 0.0f, 1.0f);
-            for (int k = 0; k < 4; ++k)
-                t->rgba[static_cast<size_t>((y * w + x) * 4 + k)] =
-                    static_cast<std::uint8_t>(c[k] * 255 + 0.5f);
-        }
-    return t;
+    return kit::paint::Texture(std::move(name), w, h,
+                               [&at](float u, float v) { return at(u * 2 - 1, 1 - v * 2); });
 }
 
 engine::TextureRef Dot(std::string name, glm::vec3 colour) {

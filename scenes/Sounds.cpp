@@ -119,9 +119,9 @@ engine::AudioClipRef Compose(const Song& song) {
                 }
         }
         if (song.pad > 0) {
-            auto& bar = padBars[chord];
-            if (bar.empty()) bar = PadBar(chord, barSamples, rate);
-            for (size_t i = 0; i < barSamples; ++i) pad[start + i] += bar[i] * song.pad;
+            auto& chordPad = padBars[chord];
+            if (chordPad.empty()) chordPad = PadBar(chord, barSamples, rate);
+            for (size_t i = 0; i < barSamples; ++i) pad[start + i] += chordPad[i] * song.pad;
         }
     }
     Buffer soft(0.0, rate);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <future>
 #include <string>
 
 #include "tests/support/WindowedProgram.h"
@@ -22,30 +21,19 @@ protected:
         dir_ = fs::temp_directory_path() / ("huntdown-fight-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        auto enemy = std::async(std::launch::async, [] {
-            return testsupport::RunScenarioInWindow(FIGHT_RUNNER, ENEMY_SCENARIO, dir_, dir_ / "enemy-data",
-                                                    3);
-        });
-        rangeExit_ =
-            testsupport::RunScenarioInWindow(FIGHT_RUNNER, RANGE_SCENARIO, dir_, dir_ / "range-data", 3);
-        enemyExit_ = enemy.get();
+        testsupport::RunSideBySide(FIGHT_RUNNER, dir_, runs_);
     }
     static void TearDownTestSuite() {
         if (!dir_.empty()) fs::remove_all(dir_);
     }
     void SetUp() override {
         if (dir_.empty()) GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
-        ASSERT_EQ(rangeExit_, 0) << "the range scenario failed in the window";
-        ASSERT_EQ(enemyExit_, 0) << "the enemy scenario failed in the window";
+        ASSERT_EQ(runs_[0].exitCode, 0) << "the range scenario failed in the window";
+        ASSERT_EQ(runs_[1].exitCode, 0) << "the enemy scenario failed in the window";
     }
-    static Png Shot(const std::string& name) {
-        Png png = testsupport::ReadPng((dir_ / (name + ".png")).string());
-        EXPECT_EQ(png.width, 1280);
-        EXPECT_EQ(png.height, 720);
-        return png;
-    }
+    static Png Shot(const std::string& name) { return testsupport::ReadShot(dir_, name); }
     static inline fs::path dir_;
-    static inline int rangeExit_ = -1, enemyExit_ = -1;
+    static inline std::vector<testsupport::WindowedRun> runs_ = {{RANGE_SCENARIO, 3}, {ENEMY_SCENARIO, 3}};
 };
 
 // The first-person gun is drawn in the lower right: count the pixels that differ between two pictures.

@@ -320,28 +320,26 @@ bool KitNpc::SearchCover(const KitPlayer& player) {
     const glm::vec3 eye = player.transform().position() + glm::vec3(0.0f, kPlayerEye, 0.0f);
     const glm::vec3 away =
         glm::normalize(glm::vec3(here.x - eye.x, 0.0f, here.z - eye.z) + glm::vec3(1e-4f, 0, 0));
-    const int total = static_cast<int>(std::size(kCoverRings)) * kCoverDirections;
-    for (int n = 0; n < kCoverCandidatesPerFrame && coverTried_ < total; ++n, ++coverTried_) {
+    const auto rings = std::count_if(std::begin(kCoverRings), std::end(kCoverRings),
+                                     [this](float ring) { return ring <= coverSearchRadius; });
+    const int tries = static_cast<int>(rings) * kCoverDirections;
+    for (int n = 0; n < kCoverCandidatesPerFrame && coverTried_ < tries; ++n, ++coverTried_) {
         const float ring = kCoverRings[coverTried_ / kCoverDirections];
-        if (ring > coverSearchRadius) break;
-        // Directions alternate either side of "away from the player", the sideways ones last.
+        // Straight away from the player first, then turning further round either side.
         const int k = coverTried_ % kCoverDirections;
         const float turn = glm::radians(static_cast<float>((k + 1) / 2) * 36.0f * (k % 2 ? 1.0f : -1.0f));
         const glm::vec3 dir{away.x * std::cos(turn) - away.z * std::sin(turn), 0.0f,
                             away.x * std::sin(turn) + away.z * std::cos(turn)};
         const auto spot = nav->navMesh().SamplePosition(here + dir * ring, 1.0f);
         if (!spot || glm::distance(*spot, here) < 1.5f) continue;
-        // Hidden even standing in it, a little off the wall so that it is not inside it.
+        // Hidden from the player's eye crouched and standing.
         if (world->Linecast(eye, *spot + glm::vec3(0.0f, 1.2f, 0.0f), kSightMask) &&
             world->Linecast(eye, *spot + glm::vec3(0.0f, 0.6f, 0.0f), kSightMask)) {
             coverPoint_ = *spot;
             return true;
         }
     }
-    if (coverTried_ >= total ||
-        kCoverRings[std::min(coverTried_ / kCoverDirections, total / kCoverDirections - 1)] >
-            coverSearchRadius)
-        coverState_ = Cover::None;
+    if (coverTried_ >= tries) coverState_ = Cover::None;  // nowhere to hide: it fights on
     return false;
 }
 

@@ -310,10 +310,10 @@ void KitSoldierAnimator::PoseAlive(float dt, double now) {
         c.hit.Add(static_cast<float>(now - npc->lastHurtAt()),
                   now - npc->lastHurtAt() < c.hit.length() ? 1.0f : 0.0f, pose_);
     }
-    ReachWithArms(pose_, now);
+    ReachWithArms(pose_);
 }
 
-void KitSoldierAnimator::ReachWithArms(const engine::Pose& pose, double) {
+void KitSoldierAnimator::ReachWithArms(const engine::Pose& pose) {
     const auto& gun = pose[B(Bone::Gun)];
     const auto onGun = [&](const glm::vec3& p) { return kGunPlace + gun.offset + gun.rotation * p; };
     glm::vec3 left = onGun(kHandguard);

@@ -51,7 +51,7 @@ private:
     void Stride(float dt);
     void PoseAlive(float dt, double now);
     void PoseDead(double now);
-    void ReachWithArms(const engine::Pose& pose, double now);
+    void ReachWithArms(const engine::Pose& pose);
     void Step();
     void Fade(float alpha);
 

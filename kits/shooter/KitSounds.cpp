@@ -72,15 +72,8 @@ Buffer MakeShot(const ShotRecipe& r, float pitch, std::uint32_t seed) {
     b.Mix(Noise(r.length * 0.6, seed + 1).LowPass(r.lowPass * shade, 2).Envelope(0.001, r.bodyDecay), 1.0f);
     b.Mix(Thump(r.length * 0.5, r.thumpFrom * shade, r.thumpTo * shade, r.thumpDecay), r.thumpGain);
     b.Saturate(2.5f).Echo(r.echoDelay, r.echoFeedback, r.echoes, r.echoDarken);
-    return std::move(b.FadeOut(0.05).Normalize(0.95f));
-}
-
-template <typename Make>
-engine::AudioClipRef Once(const char* name, Make make) {
-    static std::map<std::string, engine::AudioClipRef> made;
-    auto& clip = made[name];
-    if (!clip) clip = make().ToClip(name);
-    return clip;
+    b.FadeOut(0.05).Normalize(0.95f);
+    return b;
 }
 
 }  // namespace
@@ -99,93 +92,110 @@ engine::AudioClipRef Shot(WeaponClass kind, float pitch) {
 }
 
 engine::AudioClipRef EnemyShot() {
-    return Once("enemy shot", [] {
+    static const engine::AudioClipRef clip = [] {
         ShotRecipe r = RecipeOf(WeaponClass::Rifle);
         r.lowPass = 3800;
         r.echoFeedback = 0.45f;
-        return MakeShot(r, 150, 91);
-    });
+        return MakeShot(r, 150, 91).ToClip("enemy shot");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef DryFire() {
-    return Once("dry fire", [] { return Click(3500, 0.004, 5).Normalize(0.5f); });
+    static const engine::AudioClipRef clip = [] {
+        return Click(3500, 0.004, 5).Normalize(0.5f).ToClip("dry fire");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef MagazineOut() {
-    return Once("magazine out", [] {
+    static const engine::AudioClipRef clip = [] {
         Buffer b = Click(1800, 0.006, 11);
         b.Mix(Noise(0.22, 12).BandPass(2600, 2).Envelope(0.02, 0.05), 0.6f, 0.02);
-        return std::move(b.Normalize(0.55f));
-    });
+        return b.Normalize(0.55f).ToClip("magazine out");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef MagazineIn() {
-    return Once("magazine in", [] {
+    static const engine::AudioClipRef clip = [] {
         Buffer b = Noise(0.1, 21).BandPass(2200, 2).Envelope(0.01, 0.03);
         b.Mix(Thump(0.1, 300, 150, 0.02), 0.8f, 0.06);
         b.Mix(Click(2400, 0.005, 22), 1.0f, 0.065);
-        return std::move(b.Normalize(0.6f));
-    });
+        return b.Normalize(0.6f).ToClip("magazine in");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef BoltRack() {
-    return Once("bolt rack", [] {
+    static const engine::AudioClipRef clip = [] {
         Buffer b = Noise(0.1, 31).BandPass(3000, 2).Envelope(0.005, 0.04);
         b.Mix(Click(2000, 0.006, 32), 1.0f, 0.0);
         b.Mix(Bell(0.15, 1200, {1.0f, 2.3f, 4.1f}, 0.03), 0.5f, 0.12);
         b.Mix(Click(2600, 0.006, 33), 1.0f, 0.12);
-        return std::move(b.Normalize(0.6f));
-    });
+        return b.Normalize(0.6f).ToClip("bolt rack");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef WeaponSwitch() {
-    return Once("weapon switch", [] {
+    static const engine::AudioClipRef clip = [] {
         Buffer b = Noise(0.2, 41).LowPass(1500).Envelope(0.05, 0.06);
         b.Mix(Click(2200, 0.005, 42), 0.8f, 0.15);
-        return std::move(b.Normalize(0.4f));
-    });
+        return b.Normalize(0.4f).ToClip("weapon switch");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef KnifeSwing() {
-    return Once("knife swing", [] {
-        return std::move(
-            Noise(0.3, 51).BandPass(1400, 1.5f).HighPass(400).Envelope(0.12, 0.06).Normalize(0.5f));
-    });
+    static const engine::AudioClipRef clip = [] {
+        return Noise(0.3, 51)
+            .BandPass(1400, 1.5f)
+            .HighPass(400)
+            .Envelope(0.12, 0.06)
+            .Normalize(0.5f)
+            .ToClip("knife swing");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef KnifeHit() {
-    return Once("knife hit", [] {
+    static const engine::AudioClipRef clip = [] {
         Buffer b = Thump(0.2, 200, 80, 0.04);
         b.Mix(Noise(0.15, 61).LowPass(900).Envelope(0.005, 0.04), 0.8f);
-        return std::move(b.Normalize(0.7f));
-    });
+        return b.Normalize(0.7f).ToClip("knife hit");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef GrenadeThrow() {
-    return Once("grenade throw", [] {
+    static const engine::AudioClipRef clip = [] {
         Buffer b = Bell(0.25, 3200, {1.0f, 2.4f}, 0.12);
         b.Gain(0.4f).Mix(Noise(0.3, 71).BandPass(1100, 1.5f).Envelope(0.1, 0.07), 1.0f, 0.1);
-        return std::move(b.Normalize(0.5f));
-    });
+        return b.Normalize(0.5f).ToClip("grenade throw");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef GrenadeBounce() {
-    return Once("grenade bounce", [] {
+    static const engine::AudioClipRef clip = [] {
         Buffer b = Bell(0.25, 900, {1.0f, 2.1f, 3.4f}, 0.04);
         b.Mix(Thump(0.1, 250, 120, 0.02), 0.8f);
-        return std::move(b.Normalize(0.5f));
-    });
+        return b.Normalize(0.5f).ToClip("grenade bounce");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef Explosion() {
-    return Once("explosion", [] {
+    static const engine::AudioClipRef clip = [] {
         Buffer b(2.6);
         b.Mix(Noise(2.0, 81).LowPass(900, 2).Envelope(0.005, 0.35), 1.0f);
         b.Mix(Thump(1.2, 60, 25, 0.4), 1.5f);
         b.Mix(Noise(0.6, 82).HighPass(1500).Envelope(0.0, 0.08), 0.4f);
         b.Saturate(3.0f).Echo(0.3, 0.5f, 4, 600);
-        return std::move(b.FadeOut(0.2).Normalize(0.98f));
-    });
+        return b.FadeOut(0.2).Normalize(0.98f).ToClip("explosion");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef Footstep(Surface surface, int take) {
@@ -251,54 +261,64 @@ engine::AudioClipRef Landing(Surface surface) {
 }
 
 engine::AudioClipRef HitConfirm() {
-    return Once("hit confirm", [] {
+    static const engine::AudioClipRef clip = [] {
         Buffer b = Bell(0.09, 2200, {1.0f, 1.5f}, 0.015);
         b.Mix(Click(4000, 0.002, 91), 0.5f);
-        return std::move(b.Normalize(0.45f));
-    });
+        return b.Normalize(0.45f).ToClip("hit confirm");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef KillConfirm() {
-    return Once("kill confirm", [] {
+    static const engine::AudioClipRef clip = [] {
         Buffer b = Bell(0.4, 1320, {1.0f, 2.0f, 3.0f}, 0.12);
         b.Mix(Bell(0.4, 1760, {1.0f, 2.0f, 3.0f}, 0.12), 1.0f, 0.07);
-        return std::move(b.FadeOut(0.05).Normalize(0.55f));
-    });
+        return b.FadeOut(0.05).Normalize(0.55f).ToClip("kill confirm");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef PlayerHurt() {
-    return Once("player hurt", [] {
+    static const engine::AudioClipRef clip = [] {
         Buffer b = Thump(0.25, 160, 60, 0.06);
         b.Mix(Noise(0.2, 101).LowPass(600).Envelope(0.005, 0.05), 0.7f);
-        return std::move(b.Normalize(0.6f));
-    });
+        return b.Normalize(0.6f).ToClip("player hurt");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef Pickup() {
-    return Once("pickup", [] {
+    static const engine::AudioClipRef clip = [] {
         Buffer b(0.45);
         for (int i = 0; i < 3; ++i)
             b.Mix(Click(2000 + 300.0f * static_cast<float>(i), 0.005, 110u + static_cast<std::uint32_t>(i)),
                   0.7f, 0.04 * i);
         b.Mix(Bell(0.3, 660, {1.0f, 2.0f}, 0.08), 0.4f, 0.12);
         b.Mix(Bell(0.3, 990, {1.0f, 2.0f}, 0.08), 0.4f, 0.2);
-        return std::move(b.FadeOut(0.05).Normalize(0.5f));
-    });
+        return b.FadeOut(0.05).Normalize(0.5f).ToClip("pickup");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef BulletWhiz() {
-    return Once("bullet whiz", [] {
-        return std::move(Noise(0.22, 121).BandPass(3200, 3.0f).Envelope(0.06, 0.04).Normalize(0.4f));
-    });
+    static const engine::AudioClipRef clip = [] {
+        return Noise(0.22, 121)
+            .BandPass(3200, 3.0f)
+            .Envelope(0.06, 0.04)
+            .Normalize(0.4f)
+            .ToClip("bullet whiz");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef BodyFall() {
-    return Once("body fall", [] {
+    static const engine::AudioClipRef clip = [] {
         Buffer b = Thump(0.25, 100, 45, 0.07);
         b.Mix(Noise(0.2, 131).LowPass(500).Envelope(0.005, 0.05), 0.6f);
         b.Mix(Thump(0.2, 90, 45, 0.05), 0.7f, 0.16);
-        return std::move(b.Normalize(0.6f));
-    });
+        return b.Normalize(0.6f).ToClip("body fall");
+    }();
+    return clip;
 }
 
 engine::AudioClipRef EnemyShout(Shout shout, int take) {

@@ -144,11 +144,9 @@ glm::vec3 KitViewModel::Offset(float t, float dt, glm::vec3& turn) {
     glm::vec3 at(0.0f);
     if (player) {
         // Brought to the eye while zooming.
-        const float range =
-            std::max(player->fieldOfView - std::min(player->zoomedFieldOfView,
-                                                    player->scopeFieldOfView > 0 ? player->scopeFieldOfView
-                                                                                 : player->zoomedFieldOfView),
-                     0.01f);
+        const float zoomed =
+            player->scopeFieldOfView > 0.0f ? player->scopeFieldOfView : player->zoomedFieldOfView;
+        const float range = std::max(player->fieldOfView - zoomed, 0.01f);
         aim_ = std::clamp((player->fieldOfView - player->currentFieldOfView()) / range, 0.0f, 1.0f);
         // Sway: the model lags behind the look and catches up.
         const glm::vec2 lookNow{player->yaw(), player->pitch()};

@@ -28,7 +28,7 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop, int bone
                              const std::vector<Track>& tracks, float samplesPerSecond)
     : name_(std::move(name)), length_(std::max(length, 1e-3f)), loop_(loop), rate_(samplesPerSecond) {
     samples_.resize(static_cast<size_t>(std::max(bones, 0)));
-    const int count = static_cast<int>(std::ceil(length_ * rate_)) + 1;
+    const int count = count_ = static_cast<int>(std::ceil(length_ * rate_)) + 1;
     for (const Track& track : tracks) {
         if (track.bone < 0 || track.bone >= bones || track.keys.empty()) continue;
         keyed_ |= BoneMask{1} << track.bone;
@@ -59,25 +59,41 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop, int bone
     }
 }
 
+AnimationClip::Cursor AnimationClip::Find(float time) const {
+    const float period = length_ * rate_;
+    float f = time * rate_;
+    if (loop_)
+        f -= std::floor(f / period) * period;
+    else
+        f = std::clamp(f, 0.0f, period);
+    const auto last = static_cast<size_t>(std::max(count_ - 1, 0));
+    const auto i = std::min(static_cast<size_t>(f), last);
+    return {i, std::min(i + 1, last), f - static_cast<float>(i)};
+}
+
+BonePose AnimationClip::Sample(size_t bone, const Cursor& at) const {
+    const auto& s = samples_[bone];
+    return {Nlerp(s[at.i].rotation, s[at.j].rotation, at.u), glm::mix(s[at.i].offset, s[at.j].offset, at.u)};
+}
+
 BonePose AnimationClip::At(int bone, float time) const {
-    if (bone < 0 || bone >= static_cast<int>(samples_.size())) return {};
-    const auto& s = samples_[static_cast<size_t>(bone)];
-    if (s.empty()) return {};
-    time = loop_ ? std::fmod(std::fmod(time, length_) + length_, length_) : std::clamp(time, 0.0f, length_);
-    const float f = time * rate_;
-    const auto i = std::min(static_cast<size_t>(f), s.size() - 1);
-    const auto j = std::min(i + 1, s.size() - 1);
-    const float u = f - static_cast<float>(i);
-    return {Nlerp(s[i].rotation, s[j].rotation, u), glm::mix(s[i].offset, s[j].offset, u)};
+    if (bone < 0 || bone >= static_cast<int>(samples_.size()) || samples_[static_cast<size_t>(bone)].empty())
+        return {};
+    return Sample(static_cast<size_t>(bone), Find(time));
 }
 
 void AnimationClip::Blend(float time, float weight, Pose& pose, BoneMask mask) const {
     if (weight <= 0.0f) return;
     weight = std::min(weight, 1.0f);
     mask &= keyed_;
+    const Cursor at = Find(time);
     for (size_t b = 0; b < pose.size() && b < samples_.size(); ++b) {
         if (!((mask >> b) & 1u)) continue;
-        const BonePose p = At(static_cast<int>(b), time);
+        const BonePose p = Sample(b, at);
+        if (weight >= 1.0f) {
+            pose[b] = p;
+            continue;
+        }
         pose[b].rotation = Nlerp(pose[b].rotation, p.rotation, weight);
         pose[b].offset = glm::mix(pose[b].offset, p.offset, weight);
     }
@@ -86,10 +102,11 @@ void AnimationClip::Blend(float time, float weight, Pose& pose, BoneMask mask) c
 void AnimationClip::Add(float time, float weight, Pose& pose, BoneMask mask) const {
     if (weight <= 0.0f) return;
     mask &= keyed_;
+    const Cursor at = Find(time);
     const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
     for (size_t b = 0; b < pose.size() && b < samples_.size(); ++b) {
         if (!((mask >> b) & 1u)) continue;
-        const BonePose p = At(static_cast<int>(b), time);
+        const BonePose p = Sample(b, at);
         pose[b].rotation = glm::normalize(pose[b].rotation * Nlerp(none, p.rotation, std::min(weight, 1.0f)));
         pose[b].offset += p.offset * weight;
     }

@@ -56,10 +56,19 @@ public:
     void Add(float time, float weight, Pose& pose, BoneMask mask = kAllBones) const;
 
 private:
+    // Where a time falls between two samples: the same for every bone of the clip.
+    struct Cursor {
+        size_t i, j;
+        float u;
+    };
+    Cursor Find(float time) const;
+    BonePose Sample(size_t bone, const Cursor& at) const;
+
     std::string name_;
     float length_;
     bool loop_;
     float rate_;
+    int count_ = 0;  // samples a bone
     BoneMask keyed_ = 0;
     std::vector<std::vector<BonePose>> samples_;  // by bone; empty for bones without keys
 };
@@ -69,6 +78,7 @@ private:
 // from its rest place.
 class Skeleton final : public Component {
 public:
+    Skeleton() : Component(DataOnly{}) {}
     std::vector<GameObject*> bones;
 
     int boneCount() const { return static_cast<int>(bones.size()); }

@@ -4,6 +4,9 @@
 namespace engine {
 
 // The ears of the scene, usually on the main camera: positional sounds are heard from here.
-class AudioListener final : public Component {};
+class AudioListener final : public Component {
+public:
+    AudioListener() : Component(DataOnly{}) {}
+};
 
 }  // namespace engine

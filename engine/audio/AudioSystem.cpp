@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "engine/audio/AudioListener.h"
 
@@ -130,7 +129,10 @@ void AudioSystem::Resume(int voice) {
 }
 
 void AudioSystem::MoveVoice(int voice, const glm::vec3& position) {
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.settings.position = position;
+    if (auto it = voices_.find(voice); it != voices_.end() && it->second.settings.position != position) {
+        it->second.settings.position = position;
+        moved_ = true;
+    }
 }
 
 bool AudioSystem::playing(int voice) const {

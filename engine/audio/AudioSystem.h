@@ -154,6 +154,8 @@ private:
     std::map<int, Voice> voices_;
     glm::vec3 ear_{0.0f};
     glm::vec3 earRight_{1.0f, 0.0f, 0.0f};
+    glm::vec3 heardFrom_{0.0f}, heardRight_{0.0f};  // where the voices were last followed from
+    bool moved_ = false;
     Handle<Component> listener_;
     std::vector<std::string> played_;
 };

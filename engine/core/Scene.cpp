@@ -145,7 +145,7 @@ void Scene::NotifyComponentAdded(GameObject& object, Component& component) {
 // next one. The list is kept between passes (a pass inside a pass gets one of its own), so a frame's
 // passes cost no allocation.
 template <typename Fn>
-void Scene::ForEachComponent(Fn&& fn) {
+void Scene::ForEachComponent(Fn&& fn, bool framePass) {
     struct Pass {
         int& depth;
         ~Pass() { --depth; }
@@ -154,7 +154,8 @@ void Scene::ForEachComponent(Fn&& fn) {
     std::vector<Component*>& snapshot = pass.depth == 1 ? snapshot_ : nested;
     snapshot.clear();
     for (auto& o : objects_)
-        for (auto& c : o->components_) snapshot.push_back(c.get());
+        for (auto& c : o->components_)
+            if (!framePass || c->framePasses_) snapshot.push_back(c.get());
     for (auto* c : snapshot) fn(*c);
 }
 
@@ -179,9 +180,11 @@ void Scene::StartPending() {
 }
 
 void Scene::Update() {
-    ForEachComponent([](Component& c) {
-        if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) c.OnUpdate();
-    });
+    ForEachComponent(
+        [](Component& c) {
+            if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) c.OnUpdate();
+        },
+        true);
 }
 
 void Scene::StepSequences(double scaledTime, std::int64_t frame) {
@@ -193,9 +196,11 @@ void Scene::StepSequences(double scaledTime, std::int64_t frame) {
 }
 
 void Scene::Gui() {
-    ForEachComponent([](Component& c) {
-        if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) c.OnGui();
-    });
+    ForEachComponent(
+        [](Component& c) {
+            if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) c.OnGui();
+        },
+        true);
 }
 
 void Scene::FlushDestroyed() {

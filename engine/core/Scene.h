@@ -74,8 +74,9 @@ private:
     void NotifyActivated(GameObject& object);
     void NotifyDeactivated(GameObject& object);
     void NotifyComponentAdded(GameObject& object, Component& component);
+    // `framePass`: the update or GUI pass, which leaves out components of data only.
     template <typename Fn>
-    void ForEachComponent(Fn&& fn);
+    void ForEachComponent(Fn&& fn, bool framePass = false);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;

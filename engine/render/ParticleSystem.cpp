@@ -139,7 +139,11 @@ void ParticleSystem::AfterUpdate(Engine& engine) {
 }
 
 void ParticleSystem::Publish(Engine& engine) {
-    const Camera* camera = Camera::Main(engine);
+    auto* camera = static_cast<Camera*>(camera_.get());
+    if (!camera || !camera->isActiveAndEnabled()) {
+        camera = Camera::Main(engine);
+        camera_ = camera ? camera->HandleAs<Component>() : nullptr;
+    }
     if (!camera) return;
     const auto& eye = camera->transform();
     Rebuild(eye.position(), eye.right(), eye.up());

@@ -103,6 +103,7 @@ private:
     std::vector<Particle> particles_;
     std::array<Batch, 2> batches_;  // alpha, additive
     Handle<GameObject> holder_;
+    Handle<Component> camera_;  // the main camera the quads face
     Random random_{0x5eed};
     bool dirty_ = false;
 };

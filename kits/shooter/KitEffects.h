@@ -19,6 +19,7 @@ enum class Surface { Concrete, Metal, Wood, Dirt, Sand, Snow, Flesh };
 // Says what its object (and the objects under it) is made of; map geometry and props carry it.
 class KitSurface final : public engine::Component {
 public:
+    KitSurface() : Component(DataOnly{}) {}
     Surface surface = Surface::Concrete;
 };
 

@@ -194,8 +194,11 @@ constexpr float kUpperArm = 0.29f, kForearm = 0.3f;
 constexpr glm::vec3 kShoulderL{-0.225f, 0.4f, 0.0f}, kShoulderR{0.225f, 0.4f, 0.0f};
 constexpr glm::vec3 kGunPlace{0.1f, 0.28f, 0.2f};
 
+// Eases a layer's weight toward its target, landing on it once close, so that a layer that has faded
+// out costs nothing.
 float Toward(float value, float target, float rate, float dt) {
-    return value + (target - value) * std::min(rate * dt, 1.0f);
+    const float next = value + (target - value) * std::min(rate * dt, 1.0f);
+    return std::abs(target - next) < 0.01f ? target : next;
 }
 
 }  // namespace
@@ -212,9 +215,7 @@ void KitSoldierAnimator::OnStart() {
                 r->sharedMaterial = own;
     }
     if (parts.muzzle) {
-        auto& light = scene().CreateObject("MuzzleLight", parts.muzzle);
-        light.SetLayer(layers::Effects);
-        flash_ = &light.AddComponent<engine::PointLight>();
+        flash_ = &parts.muzzle->AddComponent<engine::PointLight>();
         flash_->color = {1.0f, 0.75f, 0.45f};
         flash_->intensity = 2.0f;
         flash_->range = 5.0f;

@@ -32,7 +32,8 @@ struct PlayerParts {
 PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float yawDegrees);
 
 // The enemy template: a root tagged "Enemy" with KitNpc, KitNpcDamage, a navigation agent, an
-// animator and an audio source, and the hit zones "Head" and "Body" tagged "Flesh".
+// animator, a positional audio source, the hit zones "Head" and "Body" tagged "Flesh", and the soldier
+// it is drawn as (its rig under "Model", posed by KitSoldierAnimator).
 engine::Prefab EnemyPrefab();
 
 // The navigation grid's cell size on maps, metres.

@@ -21,6 +21,7 @@
 #include "game/frontend/FrontendConsole.h"
 #include "kits/adnet/AdNetwork.h"
 #include "kits/adnet/AdOverlayDrawing.h"
+#include "kits/world/MaterialLibrary.h"
 #include "scenes/SceneRegistry.h"
 
 namespace app {
@@ -67,6 +68,8 @@ void AddGameSubsystems(engine::Engine& engine, const Options& options) {
     AddStore(engine, options);
     Ensure<engine::PhysicsWorld>(engine);
     Ensure<engine::NavigationSystem>(engine);
+    Ensure<world::MaterialLibrary>(engine).cacheFolder =
+        options.dataDir.value_or(engine::DefaultDataDir()) / kTextureCacheFolderName;
     if (!engine.Find<adnet::AdNetwork>()) {
         auto& ads = engine.Add(std::make_unique<adnet::AdNetwork>(engine));
         // Taps on the ad network's own overlay never reach the game's UI.

@@ -12,9 +12,13 @@ namespace engine {
 
 // How a surface is drawn: a colour multiplied by its main texture ("_MainTex"), lit by the
 // scene's directional light unless `lit` is off. Transparent materials are blended in a
-// second pass after every opaque one.
+// second pass after every opaque one. A normal map ("_BumpMap", tangent space) bends the light
+// over the surface; `specular` and `smoothness` give it a highlight, `emission` a glow of its own.
+// Surfaces with `receivesBakedLight` take the baked light of their vertices (Vertex::light) and of
+// their renderer (MeshRenderer::probeLight).
 struct Material {
     static constexpr std::string_view kMainTex = "_MainTex";
+    static constexpr std::string_view kBumpMap = "_BumpMap";
 
     std::string name;
     glm::vec4 color{1.0f};
@@ -22,6 +26,10 @@ struct Material {
     bool transparent = false;
     glm::vec2 textureScale{1.0f};
     glm::vec2 textureOffset{0.0f};
+    float specular = 0.0f;    // 0..1 strength of the highlight
+    float smoothness = 0.3f;  // 0..1, how tight the highlight is
+    glm::vec3 emission{0.0f};
+    bool receivesBakedLight = true;
 
     void SetTexture(std::string_view property, TextureRef texture);
     TextureRef GetTexture(std::string_view property) const;

@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <random>
 
@@ -51,6 +53,16 @@ T& Ensure(engine::Engine& engine, Args&&... args) {
     if (T* found = engine.Find<T>()) return *found;
     return engine.Add(std::make_unique<T>(std::forward<Args>(args)...));
 }
+
+// The world's textures as the build made them: in HUNTDOWN_TEXTURES when set, else in the build tree.
+std::filesystem::path ShippedTextures() {
+    if (const char* folder = std::getenv("HUNTDOWN_TEXTURES"); folder && *folder) return folder;
+#ifdef HUNTDOWN_TEXTURE_DIR
+    return HUNTDOWN_TEXTURE_DIR;
+#else
+    return {};
+#endif
+}
 }  // namespace
 
 std::unique_ptr<engine::Engine> CreateEngine(const Options& options) {
@@ -68,8 +80,9 @@ void AddGameSubsystems(engine::Engine& engine, const Options& options) {
     AddStore(engine, options);
     Ensure<engine::PhysicsWorld>(engine);
     Ensure<engine::NavigationSystem>(engine);
-    Ensure<world::MaterialLibrary>(engine).cacheFolder =
-        options.dataDir.value_or(engine::DefaultDataDir()) / kTextureCacheFolderName;
+    auto& materials = Ensure<world::MaterialLibrary>(engine);
+    materials.shippedFolder = ShippedTextures();
+    materials.cacheFolder = options.dataDir.value_or(engine::DefaultDataDir()) / kTextureCacheFolderName;
     if (!engine.Find<adnet::AdNetwork>()) {
         auto& ads = engine.Add(std::make_unique<adnet::AdNetwork>(engine));
         // Taps on the ad network's own overlay never reach the game's UI.

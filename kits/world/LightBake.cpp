@@ -58,8 +58,18 @@ glm::vec2 LightAt(const SolidField& solids, const glm::vec3& point, const glm::v
     }
     const float ao = 1.0f - shut / static_cast<float>(rays);
     float sun = 0.0f;
-    if (glm::dot(normal, settings.sunToward) > 0.0f && from.y >= 0.0f)
-        sun = solids.Blocked(from, settings.sunToward, 1000.0f, seeThrough) ? 0.0f : 1.0f;
+    if (glm::dot(normal, settings.sunToward) > 0.0f && from.y >= 0.0f) {
+        // The sun's direction and four round it: a shadow's edge fades over a little way.
+        const glm::vec3 up = std::abs(settings.sunToward.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+        const glm::vec3 su = glm::normalize(glm::cross(up, settings.sunToward));
+        const glm::vec3 sv = glm::cross(settings.sunToward, su);
+        const float spread = std::tan(glm::radians(settings.sunSpread));
+        const glm::vec3 sunRays[] = {settings.sunToward, settings.sunToward + su * spread,
+                                     settings.sunToward - su * spread, settings.sunToward + sv * spread,
+                                     settings.sunToward - sv * spread};
+        for (const auto& ray : sunRays)
+            if (!solids.Blocked(from, glm::normalize(ray), 1000.0f, seeThrough)) sun += 0.2f;
+    }
     return {std::clamp(ao, 0.0f, 1.0f), sun};
 }
 

@@ -13,13 +13,13 @@ int Wrapped(const MaterialRecipe& recipe, int variant) {
     return ((variant % recipe.variants) + recipe.variants) % recipe.variants;
 }
 
-TexturePair Make(const MaterialRecipe& recipe, int variant) {
+}  // namespace
+
+TexturePair MakeLook(const MaterialRecipe& recipe, int variant) {
     const texgen::Surface surface = recipe.paint(recipe.size, variant, MaterialSeed(recipe.name, variant));
     const std::string name = LookName(recipe.name, variant);
     return {surface.Albedo(name), surface.NormalMap(name + "_normal", recipe.normalDepth)};
 }
-
-}  // namespace
 
 std::uint32_t MaterialSeed(std::string_view name, int variant) {
     std::uint32_t h = 2166136261u;  // FNV-1a over the name, then the variant
@@ -50,6 +50,14 @@ std::optional<TexturePair> MaterialLibrary::Alive(const Look& look) const {
     return pair;
 }
 
+std::optional<TexturePair> MaterialLibrary::Stored(const Look& look) const {
+    const std::string name = LookName(look.first, look.second);
+    for (const auto* folder : {&shippedFolder, &cacheFolder})
+        if (!folder->empty())
+            if (auto found = ReadTextures(*folder, name)) return found;
+    return std::nullopt;
+}
+
 void MaterialLibrary::Store(const Look& look, const TexturePair& textures) {
     textures_[look] = {textures.albedo, textures.normal};
 }
@@ -68,9 +76,7 @@ void MaterialLibrary::Ready(const std::vector<Look>& looks, std::vector<TextureP
         const Look look{name, Wrapped(*recipe, variant)};
         if (auto alive = Alive(look)) {
             held.push_back(*alive);
-        } else if (auto stored = cacheFolder.empty()
-                                     ? std::nullopt
-                                     : ReadTextures(cacheFolder, LookName(name, look.second))) {
+        } else if (auto stored = Stored(look)) {
             Store(look, *stored);
             held.push_back(*stored);
             ++read_;
@@ -84,7 +90,7 @@ void MaterialLibrary::Ready(const std::vector<Look>& looks, std::vector<TextureP
     RunInParallel(
         missing.size(), 0,
         [&](size_t from, size_t to) {
-            for (size_t i = from; i < to; ++i) made[i] = Make(*missing[i].first, missing[i].second);
+            for (size_t i = from; i < to; ++i) made[i] = MakeLook(*missing[i].first, missing[i].second);
         },
         1);
     millis_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -17,13 +17,16 @@
 namespace world {
 
 // The world's materials as surfaces take them. A map asks for its looks when it loads (Prepare): the
-// textures (albedo and normal map) come from the ones still in use, from the files kept in
-// `cacheFolder`, or are made from their recipes, those in parallel, and written there. The library
-// holds the textures of the last map prepared; others live as long as a material uses them. Every
-// (name, variant) has its own fixed seed: the same textures on every run.
+// textures (albedo and normal map) come from the ones still in use, from the set the build made
+// (`shippedFolder`), from those kept in `cacheFolder`, or are made from their recipes, those in
+// parallel, and written there. The library holds the textures of the last map prepared; others live
+// as long as a material uses them. Every (name, variant) has its own fixed seed: the same textures
+// on every run.
 class MaterialLibrary final : public engine::Subsystem {
 public:
-    // Where made textures are kept between runs (beside the shader cache); empty keeps none.
+    // The textures the build made; empty for none.
+    std::filesystem::path shippedFolder;
+    // Where textures made at run time are kept between runs (beside the shader cache); empty keeps none.
     std::filesystem::path cacheFolder;
 
     // The library of the current engine, added on first use.
@@ -49,6 +52,7 @@ private:
     };
     using Look = std::pair<std::string, int>;
     std::optional<TexturePair> Alive(const Look& look) const;
+    std::optional<TexturePair> Stored(const Look& look) const;
     void Ready(const std::vector<Look>& looks, std::vector<TexturePair>& held);
     TexturePair TexturesOf(const MaterialRecipe& recipe, int variant);
     void Store(const Look& look, const TexturePair& textures);
@@ -61,6 +65,8 @@ private:
     int read_ = 0;
 };
 
+// A look's textures made from its recipe.
+TexturePair MakeLook(const MaterialRecipe& recipe, int variant);
 // The seed of one material's look.
 std::uint32_t MaterialSeed(std::string_view name, int variant);
 // The name a look's textures go by ("brick1").

@@ -75,7 +75,7 @@ Surface Plaster(int size, int variant, std::uint32_t seed) {
         float h = 0.6f + (n - 0.5f) * 0.35f;
         vec3 c = Shade(base, (n - 0.5f) * 0.18f);
         // Where the plaster has fallen off, the bricks behind show.
-        const float fallen = Ramp(0.66f, 0.7f, patches.Value(uv));
+        const float fallen = Ramp(0.72f, 0.75f, patches.Value(uv));
         if (fallen > 0.0f) {
             const auto brick = texgen::Bricks(uv, 8, 16, 0.03f, 0.5f, seed + 3);
             const vec3 b = Mix(vec3(0.55f, 0.3f, 0.22f), vec3(0.7f, 0.65f, 0.58f), brick.joint);
@@ -98,9 +98,9 @@ Surface Brick(int size, int variant, std::uint32_t seed) {
     const LatticeNoise streaks({32, 2}, seed + 2);
     const vec3 red = variant == 0 ? vec3(0.58f, 0.27f, 0.19f) : vec3(0.72f, 0.6f, 0.4f);
     const vec3 mortar = variant == 0 ? vec3(0.68f, 0.65f, 0.6f) : vec3(0.55f, 0.52f, 0.48f);
-    const int columns = variant == 0 ? 8 : 6;
+    const int columns = variant == 0 ? 6 : 5;
     return Surface(size, [&](vec2 uv) {
-        const auto b = texgen::Bricks(uv, columns, 24, 0.012f, 0.5f, seed + 3);
+        const auto b = texgen::Bricks(uv, columns, 16, 0.016f, 0.5f, seed + 3);
         const float tone = Unit(b.id) - 0.5f;
         vec3 c = Shade(red, tone * 0.35f + (grain.Value(uv) - 0.5f) * 0.25f);
         if (Unit(b.id, 3) > 0.92f) c = Shade(c, -0.3f);  // an over-fired brick here and there
@@ -218,8 +218,8 @@ Surface Asphalt(int size, int variant, std::uint32_t seed) {
         if (variant == 1) {
             // Worn: lighter, cracked, with darker patch repairs.
             c = Shade(c, 0.12f);
-            const float patch = Ramp(0.64f, 0.66f, patches.Value(uv));
-            c = Mix(c, vec3(0.12f, 0.12f, 0.13f), patch * 0.8f);
+            const float patch = Ramp(0.7f, 0.72f, patches.Value(uv));
+            c = Mix(c, Shade(c, -0.25f), patch);
             const float crack = texgen::Cracks(uv, 5, 0.015f, seed + 3) * (1.0f - patch);
             c = Shade(c, -crack * 0.6f);
             h -= crack * 0.5f;
@@ -427,8 +427,8 @@ constexpr std::array kRecipes = {
     //            name      variants size tile depth spec  smooth
     MaterialRecipe{"concrete", 2, 128, 4.0f, 3.0f, 0.05f, 0.2f, Concrete},
     MaterialRecipe{"plaster", 2, 128, 3.0f, 3.0f, 0.02f, 0.15f, Plaster},
-    MaterialRecipe{"brick", 2, 256, 2.0f, 4.0f, 0.05f, 0.2f, Brick},
-    MaterialRecipe{"stone", 2, 256, 3.0f, 5.0f, 0.05f, 0.25f, Stone},
+    MaterialRecipe{"brick", 2, 128, 2.0f, 3.0f, 0.05f, 0.2f, Brick},
+    MaterialRecipe{"stone", 2, 128, 3.0f, 4.0f, 0.05f, 0.25f, Stone},
     MaterialRecipe{"sand", 2, 128, 4.0f, 4.0f, 0.0f, 0.1f, Sand},
     MaterialRecipe{"snow", 2, 128, 4.0f, 3.0f, 0.25f, 0.5f, Snow},
     MaterialRecipe{"rock", 2, 128, 4.0f, 6.0f, 0.05f, 0.25f, Rock},

@@ -21,7 +21,7 @@ using glm::vec2;
 using glm::vec3;
 
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
-constexpr float kMaxEdge = 1.0f;
+constexpr float kMaxEdge = 1.5f;  // as the static world's faces, for the bake
 
 // `handedness` is -1 where v runs opposite to cross(normal, tangent).
 Vertex Make(const vec3& p, const vec3& n, const vec2& uv, const vec3& tangent, float handedness = 1.0f) {

@@ -9,7 +9,7 @@
 namespace world {
 
 // The mesh of one part of a prop, in the part's own frame (centred on it), with texture coordinates
-// and tangents; large faces are cut so no edge is longer than about a metre.
+// and tangents; large faces are cut so no edge is longer than a metre and a half.
 engine::Mesh PartMesh(const PropPart& part);
 // Where a part sits in its prop: its centre and turn.
 glm::mat4 PartTransform(const PropPart& part);

@@ -39,6 +39,7 @@ public:
 
     const std::vector<Solid>& solids() const { return solids_; }
     float top() const { return top_; }  // the highest point of any solid
+    const glm::vec4& area() const { return area_; }
 
     // A floor one can stand on: its height and the owner of the solid whose top it is (-1: the ground).
     struct Level {

@@ -48,8 +48,11 @@ SurfaceBatch& SurfaceBuilder::BatchAt(const MaterialKey& key, const glm::vec3& w
 
 bool SurfaceBuilder::Buried(const glm::vec3& point, const glm::vec3& normal) const {
     const glm::vec3 probe = point + normal * kBuriedProbe;
-    // Below the ground, or inside something solid: no one sees it.
-    return probe.y < 0.0f || solids_.InsideAny(probe);
+    // Below the ground, beyond the map's edge (the outside of its outer walls) or inside something
+    // solid: no one sees it.
+    const glm::vec4 area = solids_.area();
+    return probe.y < 0.0f || probe.x < area.x || probe.z < area.y || probe.x > area.z || probe.z > area.w ||
+           solids_.InsideAny(probe);
 }
 
 void SurfaceBuilder::Quad(const MaterialKey& key, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,

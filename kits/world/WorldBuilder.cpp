@@ -7,8 +7,10 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "kits/world/MaterialLibrary.h"
+#include "kits/world/Parallel.h"
 #include "kits/world/ProbeLighting.h"
 #include "kits/world/PropModels.h"
+#include "kits/world/Simplify.h"
 #include "kits/world/SurfaceBuilder.h"
 
 namespace world {
@@ -16,6 +18,10 @@ namespace world {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Faces are cut so their vertices, where the bake lights them, are at most this far apart; where the
+// light turns out even, the simplification takes most of them away again.
+constexpr float kBakeSpacing = 1.5f;
 
 double MillisSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -83,7 +89,7 @@ BuiltWorld BuildWorld(engine::Scene& scene, const WorldPlan& plan, engine::GameO
     occluders.insert(occluders.end(), plan.shades.begin(), plan.shades.end());
     const SolidField light(std::move(occluders), plan.area);
 
-    SurfaceBuilder surfaces(matter, 1.0f, plan.chunkMetres);
+    SurfaceBuilder surfaces(matter, kBakeSpacing, plan.chunkMetres);
     AddGround(surfaces, plan.area, plan.ground, plan.patches);
     for (size_t i = 0; i < plan.pieces.size(); ++i)
         AddPieceSurfaces(surfaces, plan.pieces[i], static_cast<int>(i));
@@ -100,6 +106,15 @@ BuiltWorld BuildWorld(engine::Scene& scene, const WorldPlan& plan, engine::GameO
     for (auto& batch : batches) jobs.push_back({batch.mesh.vertices, batch.seeThrough});
     BakeVertices(light, jobs, settings);
     built.stats.bakeMillis = MillisSince(start);
+    start = Clock::now();
+    // Where the light is even, the fine grid the bake needed is thinned out again.
+    RunInParallel(
+        batches.size(), 0,
+        [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) SimplifyUniformLight(batches[i].mesh, batches[i].seeThrough);
+        },
+        1);
+    built.stats.simplifyMillis = MillisSince(start);
 
     start = Clock::now();
     auto probes = std::make_shared<LightProbes>(LightProbes::Bake(light, plan.area, settings));

@@ -30,7 +30,7 @@ struct WorldPlan {
 
 struct WorldStats {
     size_t meshes = 0, vertices = 0, triangles = 0, colliders = 0, probes = 0;
-    double surfaceMillis = 0, bakeMillis = 0, probeMillis = 0, textureMillis = 0;
+    double surfaceMillis = 0, bakeMillis = 0, simplifyMillis = 0, probeMillis = 0, textureMillis = 0;
 };
 
 struct BuiltWorld {

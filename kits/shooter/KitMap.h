@@ -39,7 +39,7 @@ namespace kit {
 // A <look> is a material of the world's set, with ':<n>' to choose its variant and '/<material>' for
 // its upward faces: "brick", "stone:1/moss", "concrete/snow:1".
 // After the grid, the architecture:
-//   patch <look> <col> <row> <col> <row>          a stretch of floor of another material (rounded to metres)
+//   patch <look> <col> <row> <col> <row>          a stretch of floor of another material (to 1.5 m)
 //   platform <col> <row> <col> <row> <height> <look>   a raised solid floor, corner to corner
 //   building <col> <row> <col> <row> <height> <look> [<opening> <side> <at>]...
 //                                    four walls on the inside of the rectangle and a flat roof one can

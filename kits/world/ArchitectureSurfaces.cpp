@@ -190,26 +190,18 @@ void AddPieceSurfaces(SurfaceBuilder& builder, const Piece& piece, int owner) {
 
 void AddGround(SurfaceBuilder& builder, const glm::vec4& area, const Look& ground,
                const std::vector<FloorPatch>& patches) {
-    // The last patch over a point is the one that shows there.
-    auto topmost = [&](const vec3& p) {
-        int found = -1;
-        for (size_t i = 0; i < patches.size(); ++i) {
-            const glm::vec4& r = patches[i].area;
-            if (p.x >= r.x && p.x < r.z && p.z >= r.y && p.z < r.w) found = static_cast<int>(i);
-        }
-        return found;
-    };
-    auto floor = [&](const Look& look, const glm::vec4& r, int which) {
-        // Snapped to whole metres, so every patch shares the ground's grid of cells.
-        const glm::vec4 snapped = glm::round(r);
-        if (snapped.z <= snapped.x || snapped.w <= snapped.y) return;
-        const MaterialKey key = KeyOf(look, true, which + 1);
-        builder.Quad(key, {snapped.x, 0.0f, snapped.w}, {snapped.z, 0.0f, snapped.w},
-                     {snapped.z, 0.0f, snapped.y}, {snapped.x, 0.0f, snapped.y}, TileOf(key), -1,
-                     [&](const vec3& p) { return topmost(p) == which; });
-    };
-    floor(ground, area, -1);
-    for (size_t i = 0; i < patches.size(); ++i) floor(patches[i].look, patches[i].area, static_cast<int>(i));
+    // The last patch over a cell's middle is the one that shows there.
+    builder.Floor(
+        area,
+        [&](const vec3& p) {
+            for (size_t i = patches.size(); i-- > 0;) {
+                const glm::vec4& r = patches[i].area;
+                if (p.x >= r.x && p.x < r.z && p.z >= r.y && p.z < r.w)
+                    return KeyOf(patches[i].look, true, static_cast<int>(i) + 1);
+            }
+            return KeyOf(ground, true, 0);
+        },
+        TileOf);
 }
 
 void AddPropSurfaces(SurfaceBuilder& builder, PropModels& models, const PropPlacement& prop, int owner) {

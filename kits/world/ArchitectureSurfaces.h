@@ -17,7 +17,7 @@ MaterialKey KeyOf(const Look& look, bool top, int owner);
 void AddPieceSurfaces(SurfaceBuilder& builder, const Piece& piece, int owner);
 
 // The ground over `area` (min x, min z, max x, max z): its own look, and where a patch lies over a
-// metre cell's middle, the last such patch's.
+// cell's middle, the last such patch's.
 struct FloorPatch {
     glm::vec4 area{0.0f};
     Look look;

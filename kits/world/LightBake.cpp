@@ -94,16 +94,17 @@ void BakeVertices(const SolidField& solids, std::span<const BakeJob> jobs, const
 }
 
 LightProbes LightProbes::Bake(const SolidField& solids, const glm::vec4& area, const BakeSettings& settings,
-                              float spacing, float firstHeight, float layerHeight) {
+                              float spacing, float firstHeight, float layerHeight, float ceiling) {
     LightProbes probes;
     spacing = std::max(spacing, 0.5f);
     layerHeight = std::max(layerHeight, 0.5f);
     probes.origin_ = {area.x + spacing * 0.5f, firstHeight, area.y + spacing * 0.5f};
     probes.step_ = {spacing, layerHeight, spacing};
-    probes.count_ = {
-        std::max(1, static_cast<int>((area.z - area.x) / spacing)),
-        std::max(1, static_cast<int>(std::ceil((solids.top() + 1.0f - firstHeight) / layerHeight)) + 1),
-        std::max(1, static_cast<int>((area.w - area.y) / spacing))};
+    probes.count_ = {std::max(1, static_cast<int>((area.z - area.x) / spacing)),
+                     std::max(1, static_cast<int>(std::ceil(
+                                     (std::min(solids.top() + 1.0f, ceiling) - firstHeight) / layerHeight)) +
+                                     1),
+                     std::max(1, static_cast<int>((area.w - area.y) / spacing))};
     const size_t total = static_cast<size_t>(probes.count_.x) * static_cast<size_t>(probes.count_.y) *
                          static_cast<size_t>(probes.count_.z);
     probes.light_.assign(total, glm::vec2(1.0f));

@@ -37,9 +37,11 @@ class LightProbes {
 public:
     LightProbes() = default;
     // Probes every `spacing` metres over `area` (min x, min z, max x, max z), in layers from
-    // `firstHeight` up every `layerHeight` metres to just above the highest solid.
+    // `firstHeight` up every `layerHeight` metres to just above the highest solid or `ceiling`,
+    // whichever is lower (nothing moves over the tops of towers).
     static LightProbes Bake(const SolidField& solids, const glm::vec4& area, const BakeSettings& settings,
-                            float spacing = 2.0f, float firstHeight = 0.9f, float layerHeight = 1.5f);
+                            float spacing = 2.0f, float firstHeight = 0.9f, float layerHeight = 1.5f,
+                            float ceiling = 10.0f);
 
     // The light at a point (beyond the grid, at its edge); (1, 1) where no probe near it is in the open.
     glm::vec2 Sample(const glm::vec3& point) const;

@@ -349,6 +349,32 @@ Surface MossStone(int size, int variant, std::uint32_t seed) {
     });
 }
 
+// A storey of an office block's front: a window between piers, over a band of wall.
+Surface Facade(int size, int variant, std::uint32_t seed) {
+    const Fractal tone({4, 4}, 4, seed);
+    const Fractal sky({2, 2}, 3, seed + 1);
+    const vec3 wall = variant == 0 ? vec3(0.62f, 0.61f, 0.58f) : vec3(0.66f, 0.52f, 0.4f);
+    return Surface(size, [&](vec2 uv) {
+        const vec2 cell = glm::fract(uv * 2.0f);  // two bays across and two storeys up a tile
+        const bool glass = cell.x > 0.14f && cell.x < 0.86f && cell.y > 0.3f && cell.y < 0.86f;
+        const bool frame = !glass && cell.x > 0.11f && cell.x < 0.89f && cell.y > 0.27f && cell.y < 0.89f;
+        const bool mullion = glass && std::abs(cell.x - 0.5f) < 0.02f;
+        vec3 c = Shade(wall, (tone.Value(uv) - 0.5f) * 0.15f);
+        float h = 0.6f;
+        if (glass && !mullion) {
+            c = Mix(vec3(0.16f, 0.2f, 0.26f), vec3(0.45f, 0.55f, 0.62f),
+                    sky.Value(uv) * (cell.y - 0.3f) * 1.6f);
+            h = 0.3f;
+        } else if (frame || mullion) {
+            c = vec3(0.3f, 0.31f, 0.32f);
+            h = 0.5f;
+        } else if (cell.y < 0.2f && cell.y > 0.16f) {
+            c = Shade(c, -0.2f);  // the floor line
+        }
+        return Texel{c, h};
+    });
+}
+
 Surface Paint(int size, int variant, std::uint32_t seed) {
     const Fractal tone({4, 4}, 4, seed);
     const Fractal chips({10, 10}, 3, seed + 1);
@@ -439,6 +465,7 @@ constexpr std::array kRecipes = {
     MaterialRecipe{"crate", 2, 128, 1.2f, 4.0f, 0.05f, 0.25f, Crate},
     MaterialRecipe{"grass", 2, 128, 3.0f, 3.0f, 0.0f, 0.1f, Grass},
     MaterialRecipe{"moss", 2, 128, 3.0f, 4.0f, 0.0f, 0.15f, MossStone},
+    MaterialRecipe{"facade", 2, 128, 6.0f, 3.0f, 0.3f, 0.5f, Facade},
     MaterialRecipe{"paint", 2, 64, 2.0f, 2.0f, 0.6f, 0.7f, Paint},
     MaterialRecipe{"glass", 2, 32, 2.0f, 1.0f, 0.9f, 0.9f, Glass},
     MaterialRecipe{"rubber", 2, 64, 1.0f, 3.0f, 0.1f, 0.3f, Rubber},

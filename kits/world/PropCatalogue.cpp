@@ -251,7 +251,7 @@ std::vector<PropKind> MakeKinds() {
     {
         auto& k = add("tent");
         k.parts.push_back(Painted(
-            Prism({0.0f, 0.0f, 0.0f}, 4.0f, {{-1.5f, 0.0f}, {1.5f, 0.0f}, {0.0f, 2.1f}}, "canvas", 1)));
+            Prism({0.0f, 0.0f, 0.0f}, 4.0f, {{-1.5f, 0.0f}, {1.5f, 0.0f}, {0.0f, 2.1f}}, "canvas", 0)));
         for (float z : {-2.05f, 2.05f})
             k.parts.push_back(Part(Shape::Cylinder, {0.0f, 1.05f, z}, {0.06f, 2.1f, 0.06f}, "planks"));
         k.colliders.push_back({{0.0f, 1.0f, 0.0f}, {3.0f, 2.0f, 4.0f}});

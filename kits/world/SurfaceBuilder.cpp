@@ -46,6 +46,17 @@ SurfaceBatch& SurfaceBuilder::BatchAt(const MaterialKey& key, const glm::vec3& w
     return it->second;
 }
 
+bool SurfaceBuilder::Covered(std::initializer_list<glm::vec3> corners, const glm::vec3& normal) const {
+    glm::vec3 middle{0.0f};
+    for (const auto& c : corners) middle += c;
+    middle /= static_cast<float>(corners.size());
+    if (!Buried(middle, normal)) return false;
+    // A cell only partly under something stays, or a hole would open beside it.
+    for (const auto& c : corners)
+        if (!Buried(c + (middle - c) * 0.02f, normal)) return false;
+    return true;
+}
+
 bool SurfaceBuilder::Buried(const glm::vec3& point, const glm::vec3& normal) const {
     const glm::vec3 probe = point + normal * kBuriedProbe;
     // Below the ground, beyond the map's edge (the outside of its outer walls) or inside something
@@ -90,7 +101,9 @@ void SurfaceBuilder::Quad(const MaterialKey& key, const glm::vec3& a, const glm:
     for (int j = 0; j < cv; ++j)
         for (int i = 0; i < cu; ++i) {
             const glm::vec3 middle = (corner(i, j) + corner(i + 1, j + 1)) * 0.5f;
-            if (Buried(middle, n) || (keep && !keep(middle))) continue;
+            if (Covered({corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)}, n) ||
+                (keep && !keep(middle)))
+                continue;
             Part& part = partAt(middle);
             auto vertex = [&](int ci, int cj) {
                 auto& slot = part.index[static_cast<size_t>(cj * (cu + 1) + ci)];
@@ -153,13 +166,54 @@ void SurfaceBuilder::Triangle(const MaterialKey& key, const glm::vec3& a, const 
         return slot;
     };
     auto emit = [&](int i0, int j0, int i1, int j1, int i2, int j2) {
-        if (Buried((at(i0, j0) + at(i1, j1) + at(i2, j2)) / 3.0f, n)) return;
+        if (Covered({at(i0, j0), at(i1, j1), at(i2, j2)}, n)) return;
         for (auto v : {vertex(i0, j0), vertex(i1, j1), vertex(i2, j2)}) mesh.indices.push_back(v);
     };
     for (int j = 0; j < k; ++j)
         for (int i = 0; i + j < k; ++i) {
             emit(i, j, i + 1, j, i, j + 1);
             if (i + j + 1 < k) emit(i + 1, j, i + 1, j + 1, i, j + 1);
+        }
+}
+
+void SurfaceBuilder::Floor(const glm::vec4& area, const std::function<MaterialKey(const glm::vec3&)>& pick,
+                           const std::function<float(const MaterialKey&)>& tileMetres) {
+    const glm::vec3 up{0.0f, 1.0f, 0.0f};
+    const TextureFrame frame = FrameOf(up);
+    const int i0 = static_cast<int>(std::floor(area.x / maxEdge_)),
+              i1 = static_cast<int>(std::ceil(area.z / maxEdge_));
+    const int j0 = static_cast<int>(std::floor(area.y / maxEdge_)),
+              j1 = static_cast<int>(std::ceil(area.w / maxEdge_));
+    auto at = [&](int i, int j) {
+        return glm::vec3(std::clamp(static_cast<float>(i) * maxEdge_, area.x, area.z), 0.0f,
+                         std::clamp(static_cast<float>(j) * maxEdge_, area.y, area.w));
+    };
+    // Per batch, the vertex of each lattice corner once made.
+    std::map<SurfaceBatch*, std::map<std::pair<int, int>, std::uint32_t>> corners;
+    for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i) {
+            const glm::vec3 a = at(i, j), c = at(i + 1, j + 1);
+            if (c.x - a.x < 1e-4f || c.z - a.z < 1e-4f) continue;
+            const glm::vec3 middle = (a + c) * 0.5f;
+            if (Covered({a, glm::vec3(c.x, 0.0f, a.z), c, glm::vec3(a.x, 0.0f, c.z)}, up)) continue;
+            const MaterialKey key = pick(middle);
+            SurfaceBatch& batch = BatchAt(key, middle);
+            auto& made = corners[&batch];
+            const float tile = tileMetres(key);
+            auto vertex = [&](int ci, int cj) {
+                auto [it, added] = made.try_emplace({ci, cj}, 0u);
+                if (added) {
+                    it->second = static_cast<std::uint32_t>(batch.mesh.vertices.size());
+                    batch.mesh.vertices.push_back(TexturedVertex(at(ci, cj), up, frame, tile));
+                    batch.seeThrough.push_back(-1);
+                    ++vertices_;
+                }
+                return it->second;
+            };
+            // Counter-clockwise seen from above: +x, then towards -z.
+            const std::uint32_t p00 = vertex(i, j + 1), p10 = vertex(i + 1, j + 1), p11 = vertex(i + 1, j),
+                                p01 = vertex(i, j);
+            for (auto k : {p00, p10, p11, p00, p11, p01}) batch.mesh.indices.push_back(k);
         }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <tuple>
@@ -53,6 +54,11 @@ public:
                   float tileMetres, int seeThrough = -1);
     void TriangleFacing(const MaterialKey& key, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                         const glm::vec3& facing, float tileMetres, int seeThrough = -1);
+    // The ground over `area` (min x, min z, max x, max z): square cells `maxEdge` wide on a lattice
+    // from the world's origin (clipped at the area's edge), each taking the material `pick` gives
+    // the middle of the cell, neighbouring cells of one material sharing their corners.
+    void Floor(const glm::vec4& area, const std::function<MaterialKey(const glm::vec3&)>& pick,
+               const std::function<float(const MaterialKey&)>& tileMetres);
     // A finished mesh (a prop's part) moved by `transform`, its texture coordinates kept.
     void Add(const MaterialKey& key, const engine::Mesh& mesh, const glm::mat4& transform,
              int seeThrough = -1);
@@ -64,6 +70,8 @@ private:
     SurfaceBatch& BatchAt(const MaterialKey& key, const glm::vec3& where);
     std::pair<int, int> ChunkOf(const glm::vec3& where) const;
     bool Buried(const glm::vec3& point, const glm::vec3& normal) const;
+    // Whether a cell (its corners) lies wholly under solid matter, out of sight.
+    bool Covered(std::initializer_list<glm::vec3> corners, const glm::vec3& normal) const;
 
     const SolidField& solids_;
     float maxEdge_;

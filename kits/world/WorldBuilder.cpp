@@ -7,7 +7,6 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "kits/world/MaterialLibrary.h"
-#include "kits/world/Parallel.h"
 #include "kits/world/ProbeLighting.h"
 #include "kits/world/PropModels.h"
 #include "kits/world/Simplify.h"
@@ -108,12 +107,9 @@ BuiltWorld BuildWorld(engine::Scene& scene, const WorldPlan& plan, engine::GameO
     built.stats.bakeMillis = MillisSince(start);
     start = Clock::now();
     // Where the light is even, the fine grid the bake needed is thinned out again.
-    RunInParallel(
-        batches.size(), 0,
-        [&](size_t from, size_t to) {
-            for (size_t i = from; i < to; ++i) SimplifyUniformLight(batches[i].mesh, batches[i].seeThrough);
-        },
-        1);
+    // On this thread: the allocations of worker threads would leave the process larger after every
+    // map load (each thread's heap keeps what it once held).
+    for (auto& batch : batches) SimplifyUniformLight(batch.mesh, batch.seeThrough);
     built.stats.simplifyMillis = MillisSince(start);
 
     start = Clock::now();

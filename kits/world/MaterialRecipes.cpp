@@ -213,7 +213,7 @@ Surface Asphalt(int size, int variant, std::uint32_t seed) {
     const Fractal patches({2, 2}, 3, seed + 2);
     return Surface(size, [&](vec2 uv) {
         const float a = aggregate.Value(uv);
-        vec3 c = Shade(vec3(0.2f, 0.2f, 0.21f), (tone.Value(uv) - 0.5f) * 0.4f + (a - 0.5f) * 0.6f);
+        vec3 c = Shade(vec3(0.24f, 0.24f, 0.25f), (tone.Value(uv) - 0.5f) * 0.3f + (a - 0.5f) * 0.35f);
         float h = 0.5f + (a - 0.5f) * 0.5f;
         if (variant == 1) {
             // Worn: lighter, cracked, with darker patch repairs.

@@ -264,8 +264,8 @@ private:
         } else if (kind == "MapLoad") {
             bench::PrintFigure(
                 "map load, " + map, Format("%.1f ms median, first in a game", c("first_ms")),
-                "geometry, navigation mesh, enemies" + Format("; %.1f ms loaded again", c("again_ms")),
-                "<= 100 ms", c("first_ms") <= 100);
+                "geometry, baked light, navigation mesh, enemies" + Format("; %.1f ms loaded again", c("again_ms")),
+                "<= 150 ms", c("first_ms") <= 150);
         } else if (kind == "StartupToFirstFrame") {
             bench::PrintFigure(
                 "start-up to first frame", Format("%.0f ms", c("game_ms")),

@@ -163,6 +163,7 @@ world::WorldPlan MapWorldPlan(const KitMap& map) {
     if (plan.ground.material.empty()) plan.ground.colour = map.ground;
     for (const auto& patch : map.patches) plan.patches.push_back({patch.area, patch.look});
     plan.sunToward = map.sun.toward;
+    plan.fingerprint = map.fingerprint;
     return plan;
 }
 
@@ -181,8 +182,8 @@ MapGeometry BuildMapGeometry(engine::Scene& scene, const KitMap& map) {
     const auto slab = map.Boxes().front();
     ground.transform().localPosition = slab.centre;
     ground.AddComponent<engine::BoxCollider>().size = slab.size;
-    const world::BuiltWorld built = world::BuildWorld(scene, MapWorldPlan(map), root);
-    return {&root, built.lighting, built.stats};
+    auto& built = world::BuildWorld(scene, MapWorldPlan(map), root);
+    return {&root, &built, built.lighting};
 }
 
 std::vector<engine::GameObject*> BuildStartPoints(engine::Scene& scene, const KitMap& map) {

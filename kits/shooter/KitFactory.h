@@ -47,13 +47,13 @@ world::WorldPlan MapWorldPlan(const KitMap& map);
 
 struct MapGeometry {
     engine::GameObject* root = nullptr;        // "Map", the navigation mesh's source
+    world::StaticWorld* world = nullptr;       // its surfaces, colliders and baked light
     world::ProbeLighting* lighting = nullptr;  // lights what moves with the baked light
-    world::WorldStats stats;
 };
 // The map's static world under a root "Map" that marks it as navigation geometry: the ground slab,
 // the architecture, props and floors as baked meshes merged per material, and their solids as
-// colliders on the default layer. The engine's navigation system, when it has one, builds on the
-// map's grid.
+// colliders on the default layer; the light bakes while the scene finishes loading and is in place
+// by its first frame. The engine's navigation system, when it has one, builds on the map's grid.
 MapGeometry BuildMapGeometry(engine::Scene& scene, const KitMap& map);
 
 // The start points "PlayerPosition<i>", facing their yaw.

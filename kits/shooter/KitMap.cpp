@@ -609,7 +609,11 @@ std::vector<world::Solid> KitMap::Shades() const {
 }
 
 KitMap ParseMap(std::string_view text, std::string_view fileName) {
-    return Parser(text, fileName).Run();
+    KitMap map = Parser(text, fileName).Run();
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (char c : text) h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+    map.fingerprint = h;
+    return map;
 }
 
 KitMap LoadMap(const std::filesystem::path& file) {

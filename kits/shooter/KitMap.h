@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -114,6 +115,7 @@ struct KitMap {
     std::vector<Start> starts;
     std::vector<std::vector<Route>> routeSets;
     std::vector<glm::vec3> ammo;
+    std::uint64_t fingerprint = 0;  // of the file's text: the same map file gives the same number
 
     float width() const;  // metres along x
     float depth() const;  // metres along z

@@ -48,7 +48,9 @@ glm::vec2 LightAt(const SolidField& solids, const glm::vec3& point, const glm::v
     const int rays = std::clamp(settings.occlusionRays, 1, static_cast<int>(kDirections.size()));
     const size_t stride = kDirections.size() / static_cast<size_t>(rays);
     float shut = 0.0f;
-    for (int i = 0; i < rays; ++i) {
+    // An upward face with nothing within reach is wholly open: no ray needed.
+    const bool open = normal.y > 0.9f && !solids.AnyNear(from, settings.occlusionReach);
+    for (int i = 0; i < rays && !open; ++i) {
         const glm::vec3& d = kDirections[static_cast<size_t>(i) * stride];
         const glm::vec3 dir = t * d.x + b * d.y + normal * d.z;
         if (auto hit = Reach(solids, from, dir, settings.occlusionReach, seeThrough)) {
@@ -67,8 +69,10 @@ glm::vec2 LightAt(const SolidField& solids, const glm::vec3& point, const glm::v
         const glm::vec3 sunRays[] = {settings.sunToward, settings.sunToward + su * spread,
                                      settings.sunToward - su * spread, settings.sunToward + sv * spread,
                                      settings.sunToward - sv * spread};
-        for (const auto& ray : sunRays)
-            if (!solids.Blocked(from, glm::normalize(ray), 1000.0f, seeThrough)) sun += 0.2f;
+        const size_t count = settings.sunSpread > 0.0f ? std::size(sunRays) : 1;
+        for (size_t i = 0; i < count; ++i)
+            if (!solids.Blocked(from, glm::normalize(sunRays[i]), 1000.0f, seeThrough))
+                sun += 1.0f / static_cast<float>(count);
     }
     return {std::clamp(ao, 0.0f, 1.0f), sun};
 }
@@ -108,6 +112,9 @@ LightProbes LightProbes::Bake(const SolidField& solids, const glm::vec4& area, c
     const size_t total = static_cast<size_t>(probes.count_.x) * static_cast<size_t>(probes.count_.y) *
                          static_cast<size_t>(probes.count_.z);
     probes.light_.assign(total, glm::vec2(1.0f));
+    BakeSettings coarse = settings;
+    coarse.occlusionRays = std::min(settings.occlusionRays, 6);
+    coarse.sunSpread = 0.0f;
     probes.open_.assign(total, 0);
     RunInParallel(total, settings.threads, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
@@ -118,8 +125,9 @@ LightProbes LightProbes::Bake(const SolidField& solids, const glm::vec4& area, c
             const glm::vec3 p = probes.origin_ + glm::vec3(x, y, z) * probes.step_;
             if (solids.InsideAny(p)) continue;
             probes.open_[i] = 1;
-            // Something moving is lit like an upward face where it stands.
-            probes.light_[i] = LightAt(solids, p, {0.0f, 1.0f, 0.0f}, -1, settings);
+            // Something moving is lit like an upward face where it stands; the probes lie 2 m apart, so a
+            // few rays and one to the sun do.
+            probes.light_[i] = LightAt(solids, p, {0.0f, 1.0f, 0.0f}, -1, coarse);
         }
     });
     return probes;

@@ -14,7 +14,7 @@ struct BakeSettings {
     int occlusionRays = 10;                 // over the hemisphere above a surface
     float occlusionReach = 2.5f;            // metres; nearer hits darken more
     glm::vec3 sunToward{0.0f, 1.0f, 0.0f};  // unit direction to the sun
-    float sunSpread = 3.0f;  // degrees: rays round the sun's direction soften the shadows' edges
+    float sunSpread = 3.0f;  // degrees: rays round the sun's direction soften the shadows' edges; 0: one ray
     int threads = 0;         // 0: as many as the machine has, up to 8
 };
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <functional>
 #include <queue>
-#include <unordered_map>
 
 namespace world {
 
@@ -29,7 +28,8 @@ void SimplifyUniformLight(engine::Mesh& mesh, std::vector<int>& perVertex, float
     std::vector<glm::vec3> facing(triangleCount);
     std::vector<bool> alive(triangleCount, true);
     std::vector<std::vector<std::uint32_t>> around(vertexCount);
-    std::unordered_map<std::uint64_t, int> edges;
+    std::vector<std::uint64_t> edges;  // every triangle edge, to find the ones only one triangle has
+    edges.reserve(triangleCount * 3);
     for (size_t t = 0; t < triangleCount; ++t) {
         for (int k = 0; k < 3; ++k)
             triangles[t][static_cast<size_t>(k)] = mesh.indices[t * 3 + static_cast<size_t>(k)];
@@ -37,17 +37,21 @@ void SimplifyUniformLight(engine::Mesh& mesh, std::vector<int>& perVertex, float
         facing[t] = glm::cross(mesh.vertices[b].position - mesh.vertices[a].position,
                                mesh.vertices[c].position - mesh.vertices[a].position);
         for (auto v : triangles[t]) around[v].push_back(static_cast<std::uint32_t>(t));
-        ++edges[EdgeKey(a, b)], ++edges[EdgeKey(b, c)], ++edges[EdgeKey(c, a)];
+        edges.push_back(EdgeKey(a, b));
+        edges.push_back(EdgeKey(b, c));
+        edges.push_back(EdgeKey(c, a));
     }
     // A vertex on an edge only one triangle has lies on a border: it stays.
+    std::sort(edges.begin(), edges.end());
     std::vector<bool> fixed(vertexCount, false);
-    for (size_t t = 0; t < triangleCount; ++t)
-        for (int k = 0; k < 3; ++k) {
-            const auto a = triangles[t][static_cast<size_t>(k)],
-                       b = triangles[t][static_cast<size_t>((k + 1) % 3)];
-            if (edges[EdgeKey(a, b)] != 1) continue;
-            fixed[a] = fixed[b] = true;
-        }
+    for (size_t i = 0; i < edges.size();) {
+        size_t j = i + 1;
+        while (j < edges.size() && edges[j] == edges[i]) ++j;
+        if (j - i == 1) fixed[edges[i] >> 32] = fixed[edges[i] & 0xffffffffu] = true;
+        i = j;
+    }
+    // Small faces (a prop's, a step's) are mostly border: nothing much to gain.
+    if (static_cast<size_t>(std::count(fixed.begin(), fixed.end(), false)) * 4 < vertexCount) return;
 
     auto turnsOver = [&](std::uint32_t from, std::uint32_t onto) {
         for (auto t : around[from]) {
@@ -61,12 +65,14 @@ void SimplifyUniformLight(engine::Mesh& mesh, std::vector<int>& perVertex, float
         }
         return false;
     };
-    auto ringOf = [&](std::uint32_t v) {
-        std::vector<std::uint32_t> ring;
+    std::vector<std::uint32_t> ringBuffer;  // the neighbours of the vertex in hand, reused
+    auto ringOf = [&](std::uint32_t v) -> std::vector<std::uint32_t>& {
+        ringBuffer.clear();
         for (auto t : around[v])
             for (auto w : triangles[t])
-                if (w != v && std::find(ring.begin(), ring.end(), w) == ring.end()) ring.push_back(w);
-        return ring;
+                if (w != v && std::find(ringBuffer.begin(), ringBuffer.end(), w) == ringBuffer.end())
+                    ringBuffer.push_back(w);
+        return ringBuffer;
     };
     auto uniform = [&](std::uint32_t v, const std::vector<std::uint32_t>& ring) {
         return std::all_of(ring.begin(), ring.end(),
@@ -84,14 +90,14 @@ void SimplifyUniformLight(engine::Mesh& mesh, std::vector<int>& perVertex, float
     // Each vertex offers its one best fold: onto its nearest neighbour that turns no triangle over.
     auto offer = [&](std::uint32_t v) {
         if (fixed[v] || around[v].empty()) return;
-        auto ring = ringOf(v);
-        if (!uniform(v, ring)) return;
+        auto& neighbours = ringOf(v);
+        if (!uniform(v, neighbours)) return;
         const glm::vec3 at = mesh.vertices[v].position;
-        std::sort(ring.begin(), ring.end(), [&](auto a, auto b) {
+        std::sort(neighbours.begin(), neighbours.end(), [&](auto a, auto b) {
             return glm::distance(at, mesh.vertices[a].position) <
                    glm::distance(at, mesh.vertices[b].position);
         });
-        for (auto w : ring)
+        for (auto w : neighbours)
             if (!turnsOver(v, w)) {
                 queue.push({glm::distance(at, mesh.vertices[w].position), v, w, stamp[v]});
                 return;
@@ -104,7 +110,7 @@ void SimplifyUniformLight(engine::Mesh& mesh, std::vector<int>& perVertex, float
         const std::uint32_t v = c.from, onto = c.onto;
         // A stamp that has not moved means nothing round the vertex changed since its offer.
         if (c.stamp != stamp[v] || around[v].empty() || around[onto].empty()) continue;
-        const auto ring = ringOf(v);
+        const std::vector<std::uint32_t> touched = ringOf(v);
         for (auto t : around[v]) {
             auto& tri = triangles[t];
             if (std::find(tri.begin(), tri.end(), onto) != tri.end()) {
@@ -118,7 +124,7 @@ void SimplifyUniformLight(engine::Mesh& mesh, std::vector<int>& perVertex, float
             around[onto].push_back(t);
         }
         around[v].clear();
-        for (auto w : ring) {
+        for (auto w : touched) {
             ++stamp[w];
             offer(w);
         }

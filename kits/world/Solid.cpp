@@ -147,6 +147,29 @@ bool SolidField::InsideAny(const glm::vec3& point) const {
     return std::any_of(bucket.begin(), bucket.end(), [&](auto i) { return solids_[i].Contains(point); });
 }
 
+bool SolidField::AnyNear(const glm::vec3& point, float radius) const {
+    const int x0 =
+        std::clamp(static_cast<int>(std::floor((point.x - radius - area_.x) / bucket_)), 0, buckets_.x - 1);
+    const int x1 =
+        std::clamp(static_cast<int>(std::floor((point.x + radius - area_.x) / bucket_)), 0, buckets_.x - 1);
+    const int z0 =
+        std::clamp(static_cast<int>(std::floor((point.z - radius - area_.y) / bucket_)), 0, buckets_.y - 1);
+    const int z1 =
+        std::clamp(static_cast<int>(std::floor((point.z + radius - area_.y) / bucket_)), 0, buckets_.y - 1);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x)
+            for (auto i :
+                 cells_[static_cast<size_t>(z) * static_cast<size_t>(buckets_.x) + static_cast<size_t>(x)]) {
+                const Solid& s = solids_[i];
+                const glm::vec4 f = s.Footprint();
+                const float bottom = s.centre.y - s.size.y * 0.5f, top = s.centre.y + s.size.y * 0.5f;
+                if (point.x >= f.x - radius && point.x <= f.z + radius && point.z >= f.y - radius &&
+                    point.z <= f.w + radius && point.y >= bottom - radius && point.y <= top + radius)
+                    return true;
+            }
+    return false;
+}
+
 template <typename Visit>
 void SolidField::Walk(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                       Visit&& visit) const {

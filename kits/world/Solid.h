@@ -50,6 +50,8 @@ public:
     // least `headroom` of free space above it, lowest first.
     std::vector<Level> StandingLevels(glm::vec2 xz, float headroom) const;
     bool InsideAny(const glm::vec3& point) const;
+    // Whether any solid comes within `radius` of a point (by its bounding box).
+    bool AnyNear(const glm::vec3& point, float radius) const;
     // Whether a ray meets a solid (other than `ignoreOwner`'s) within `maxDistance`. The ground is
     // not a solid here; callers add it when they need it.
     bool Blocked(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

@@ -55,10 +55,10 @@ void AppendTriangles(const Solid& s, std::vector<glm::vec3>& vertices, std::vect
     }
 }
 
-void BuildColliders(engine::Scene& scene, const WorldPlan& plan, BuiltWorld& built,
-                    engine::GameObject& parent) {
+// The colliders object; `count` is how many solids it holds.
+engine::GameObject& BuildColliders(engine::Scene& scene, const WorldPlan& plan, engine::GameObject& parent,
+                                   size_t& count) {
     auto& colliders = scene.CreateObject("Colliders", &parent);
-    built.colliders = &colliders;
     std::vector<glm::vec3> vertices;
     std::vector<std::uint32_t> indices;
     for (const auto& s : plan.solids) {
@@ -69,84 +69,164 @@ void BuildColliders(engine::Scene& scene, const WorldPlan& plan, BuiltWorld& bui
         } else {
             AppendTriangles(s, vertices, indices);
         }
-        ++built.stats.colliders;
+        ++count;
     }
     if (!indices.empty()) {
         auto& mesh = colliders.AddComponent<engine::MeshCollider>();
         mesh.vertices = std::move(vertices);
         mesh.indices = std::move(indices);
     }
+    return colliders;
 }
 
 }  // namespace
 
-BuiltWorld BuildWorld(engine::Scene& scene, const WorldPlan& plan, engine::GameObject& parent) {
-    BuiltWorld built;
+// What the worker thread hands back: the batches baked and thinned, and the probes.
+struct StaticWorld::Baked {
+    std::vector<SurfaceBatch> batches;
+    std::shared_ptr<const LightProbes> probes;
+    double bakeMillis = 0, simplifyMillis = 0, probeMillis = 0;
+};
+
+namespace {
+
+std::shared_ptr<StaticWorld::Baked> Bake(std::vector<SurfaceBatch> batches, std::vector<Solid> occluders,
+                                         glm::vec4 area, glm::vec3 sunToward) {
+    auto baked = std::make_shared<StaticWorld::Baked>();
     auto start = Clock::now();
-    const SolidField matter(plan.solids, plan.area);
-    std::vector<Solid> occluders = plan.solids;
-    occluders.insert(occluders.end(), plan.shades.begin(), plan.shades.end());
-    const SolidField light(std::move(occluders), plan.area);
-
-    SurfaceBuilder surfaces(matter, kBakeSpacing, plan.chunkMetres);
-    AddGround(surfaces, plan.area, plan.ground, plan.patches);
-    for (size_t i = 0; i < plan.pieces.size(); ++i)
-        AddPieceSurfaces(surfaces, plan.pieces[i], static_cast<int>(i));
-    PropModels models;
-    for (size_t i = 0; i < plan.props.size(); ++i)
-        AddPropSurfaces(surfaces, models, plan.props[i], static_cast<int>(plan.pieces.size() + i));
-    auto batches = surfaces.TakeBatches();
-    built.stats.surfaceMillis = MillisSince(start);
-
-    start = Clock::now();
+    const SolidField light(std::move(occluders), area);
     BakeSettings settings;
-    settings.sunToward = glm::normalize(plan.sunToward);
+    settings.sunToward = glm::normalize(sunToward);
     std::vector<BakeJob> jobs;
     for (auto& batch : batches) jobs.push_back({batch.mesh.vertices, batch.seeThrough});
     BakeVertices(light, jobs, settings);
-    built.stats.bakeMillis = MillisSince(start);
+    baked->bakeMillis = MillisSince(start);
+    // Where the light is even, the fine grid the bake needed is thinned out again. On this one thread:
+    // many threads' heaps would each keep what it let go of.
     start = Clock::now();
-    // Where the light is even, the fine grid the bake needed is thinned out again.
-    // On this thread: the allocations of worker threads would leave the process larger after every
-    // map load (each thread's heap keeps what it once held).
     for (auto& batch : batches) SimplifyUniformLight(batch.mesh, batch.seeThrough);
-    built.stats.simplifyMillis = MillisSince(start);
-
+    baked->simplifyMillis = MillisSince(start);
     start = Clock::now();
-    auto probes = std::make_shared<LightProbes>(LightProbes::Bake(light, plan.area, settings));
-    built.stats.probeMillis = MillisSince(start);
-    built.stats.probes = probes->size();
+    baked->probes = std::make_shared<LightProbes>(LightProbes::Bake(light, area, settings));
+    baked->probeMillis = MillisSince(start);
+    baked->batches = std::move(batches);
+    return baked;
+}
 
-    start = Clock::now();
-    std::vector<std::pair<std::string, int>> looks;
-    for (const auto& batch : batches)
-        if (!batch.key.material.empty()) looks.emplace_back(batch.key.material, batch.key.variant);
-    MaterialLibrary::Current().Prepare(looks);
-    auto& root = scene.CreateObject("Surfaces", &parent);
-    built.surfaces = &root;
-    std::map<MaterialKey, engine::MaterialRef> plain;
-    for (auto& batch : batches) {
-        auto& object = scene.CreateObject(
-            (batch.key.material.empty() ? std::string("plain")
-                                        : batch.key.material + std::to_string(batch.key.variant)) +
-                " " + std::to_string(batch.chunk.x) + "," + std::to_string(batch.chunk.y),
-            &root);
-        auto& renderer = object.AddComponent<engine::MeshRenderer>();
-        built.stats.vertices += batch.mesh.vertices.size();
-        built.stats.triangles += batch.mesh.triangleCount();
-        batch.mesh.name = object.name();
-        renderer.mesh = engine::MakeMesh(std::move(batch.mesh));
-        renderer.sharedMaterial = MaterialFor(batch.key, plain);
-        ++built.stats.meshes;
+}  // namespace
+
+WorldKeeper& WorldKeeper::Current() {
+    auto& engine = engine::Engine::Current();
+    if (auto* keeper = engine.Find<WorldKeeper>()) return *keeper;
+    return engine.Add(std::make_unique<WorldKeeper>());
+}
+
+const WorldKeeper::Kept* WorldKeeper::Find(std::uint64_t fingerprint) const {
+    return fingerprint != 0 && kept_.fingerprint == fingerprint ? &kept_ : nullptr;
+}
+
+void StaticWorld::Finish() {
+    if (!pending_.valid()) return;
+    const auto baked = pending_.get();
+    WorldKeeper::Kept kept;
+    for (size_t i = 0; i < baked->batches.size() && i < renderers_.size(); ++i) {
+        auto& mesh = baked->batches[i].mesh;
+        stats_.vertices += mesh.vertices.size();
+        stats_.triangles += mesh.triangleCount();
+        mesh.name = renderers_[i]->gameObject().name();
+        renderers_[i]->mesh = engine::MakeMesh(std::move(mesh));
+        kept.meshes.push_back(renderers_[i]->mesh);
+        kept.batches.push_back(batches_[i]);
     }
-    built.stats.textureMillis = MillisSince(start);
+    if (lighting) lighting->probes = baked->probes;
+    stats_.probes = baked->probes->size();
+    stats_.bakeMillis = baked->bakeMillis;
+    stats_.simplifyMillis = baked->simplifyMillis;
+    stats_.probeMillis = baked->probeMillis;
+    if (fingerprint_ != 0 && engine::Engine::HasCurrent()) {
+        kept.fingerprint = fingerprint_;
+        kept.probes = baked->probes;
+        kept.stats = stats_;
+        WorldKeeper::Current().Keep(std::move(kept));
+    }
+}
 
-    BuildColliders(scene, plan, built, parent);
+void StaticWorld::OnDestroy() {
+    // A scene left before its first frame: the bake still finishes before its results go.
+    if (pending_.valid()) pending_.wait();
+}
+
+namespace {
+
+// One surface object per batch, named after its material and chunk.
+engine::MeshRenderer& AddSurface(engine::Scene& scene, engine::GameObject& root, const MaterialKey& key,
+                                 glm::ivec2 chunk, std::map<MaterialKey, engine::MaterialRef>& plain) {
+    auto& object = scene.CreateObject(
+        (key.material.empty() ? std::string("plain") : key.material + std::to_string(key.variant)) + " " +
+            std::to_string(chunk.x) + "," + std::to_string(chunk.y),
+        &root);
+    auto& renderer = object.AddComponent<engine::MeshRenderer>();
+    renderer.sharedMaterial = MaterialFor(key, plain);
+    return renderer;
+}
+
+void PrepareLooks(const std::vector<std::pair<MaterialKey, glm::ivec2>>& batches) {
+    std::vector<std::pair<std::string, int>> looks;
+    for (const auto& [key, chunk] : batches)
+        if (!key.material.empty()) looks.emplace_back(key.material, key.variant);
+    MaterialLibrary::Current().Prepare(looks);
+}
+
+}  // namespace
+
+StaticWorld& BuildWorld(engine::Scene& scene, const WorldPlan& plan, engine::GameObject& parent) {
+    auto& world = parent.AddComponent<StaticWorld>();
+    world.fingerprint_ = plan.fingerprint;
+    auto& root = scene.CreateObject("Surfaces", &parent);
+    world.surfaces = &root;
+    std::map<MaterialKey, engine::MaterialRef> plain;
     auto& lighting = parent.AddComponent<ProbeLighting>();
-    lighting.probes = std::move(probes);
     lighting.staticRoot = &root;
-    built.lighting = &lighting;
-    return built;
+    world.lighting = &lighting;
+
+    if (const auto* kept = WorldKeeper::Current().Find(plan.fingerprint)) {
+        // The same world again: its baked meshes and probes as they were.
+        const auto start = Clock::now();
+        PrepareLooks(kept->batches);
+        for (size_t i = 0; i < kept->batches.size(); ++i)
+            AddSurface(scene, root, kept->batches[i].first, kept->batches[i].second, plain).mesh =
+                kept->meshes[i];
+        lighting.probes = kept->probes;
+        world.stats_ = kept->stats;
+        world.stats_.textureMillis = MillisSince(start);
+    } else {
+        auto start = Clock::now();
+        const SolidField matter(plan.solids, plan.area);
+        SurfaceBuilder surfaces(matter, kBakeSpacing, plan.chunkMetres);
+        AddGround(surfaces, plan.area, plan.ground, plan.patches);
+        for (size_t i = 0; i < plan.pieces.size(); ++i)
+            AddPieceSurfaces(surfaces, plan.pieces[i], static_cast<int>(i));
+        PropModels models;
+        for (size_t i = 0; i < plan.props.size(); ++i)
+            AddPropSurfaces(surfaces, models, plan.props[i], static_cast<int>(plan.pieces.size() + i));
+        auto batches = surfaces.TakeBatches();
+        world.stats_.surfaceMillis = MillisSince(start);
+
+        start = Clock::now();
+        for (const auto& batch : batches) world.batches_.emplace_back(batch.key, batch.chunk);
+        PrepareLooks(world.batches_);
+        for (const auto& [key, chunk] : world.batches_)
+            world.renderers_.push_back(&AddSurface(scene, root, key, chunk, plain));
+        world.stats_.meshes = world.renderers_.size();
+        world.stats_.textureMillis = MillisSince(start);
+
+        std::vector<Solid> occluders = plan.solids;
+        occluders.insert(occluders.end(), plan.shades.begin(), plan.shades.end());
+        world.pending_ = std::async(std::launch::async, Bake, std::move(batches), std::move(occluders),
+                                    plan.area, plan.sunToward);
+    }
+    world.colliders = &BuildColliders(scene, plan, parent, world.stats_.colliders);
+    return world;
 }
 
 }  // namespace world

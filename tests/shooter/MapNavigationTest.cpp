@@ -7,6 +7,7 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
 #include "kits/shooter/KitFactory.h"
 #include "kits/shooter/KitMap.h"
 
@@ -88,6 +89,40 @@ TEST(MapProps, APropBlocksShotsMovementAndTheEnemiesWay) {
     physics.SyncTransforms();
     for (int i = 0; i < 120; ++i) body.Move({0.1f, -0.05f, 0.0f});
     EXPECT_LT(walker.transform().position().x, 12.0f - 1.22f) << "stopped at the container";
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<engine::MeshRef> SurfaceMeshes(engine::Engine& engine) {
+    std::vector<engine::MeshRef> meshes;
+    for (auto* child : engine.Find("Map/Surfaces")->children())
+        meshes.push_back(child->GetComponent<engine::MeshRenderer>()->mesh);
+    return meshes;
+}
+
+// A mission restarted builds its map again: the baked world is taken as it was, not baked again; an
+// edited map is baked anew.
+TEST(MapProps, TheSameMapLoadedAgainTakesItsBakedWorldAsItWas) {
+    std::string text = "cell 2\nblock # concrete 3\ngrid\n" + std::string(8, '#') + "\n";
+    for (int i = 0; i < 6; ++i) text += "#" + std::string(6, '.') + "#\n";
+    text += std::string(8, '#') + "\nend\nprop crate 4 4 0\n";
+    kit::KitMap map = kit::ParseMap(text, "again.map");
+    engine::Engine engine;
+    engine.Add(std::make_unique<engine::PhysicsWorld>());
+    engine.RegisterScene("Again", [&](engine::Scene& s) { kit::BuildMapGeometry(s, map); });
+    ASSERT_TRUE(engine.LoadSceneNow("Again"));
+    engine.RunFixedFrames(1);
+    const auto first = SurfaceMeshes(engine);
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(first.front() && !first.front()->vertices.empty());
+    ASSERT_TRUE(engine.LoadSceneNow("Again"));
+    EXPECT_EQ(SurfaceMeshes(engine), first) << "ready before the first frame, the same meshes";
+    map = kit::ParseMap(text + "prop barrel 2 2 0\n", "again.map");
+    ASSERT_TRUE(engine.LoadSceneNow("Again"));
+    engine.RunFixedFrames(1);
+    EXPECT_NE(SurfaceMeshes(engine).front(), first.front());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "kits/world/MaterialLibrary.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "kits/world/Parallel.h"
 
@@ -85,7 +84,6 @@ void MaterialLibrary::Ready(const std::vector<Look>& looks, std::vector<TextureP
             missing.emplace_back(recipe, look.second);
         }
     }
-    const auto start = std::chrono::steady_clock::now();
     std::vector<TexturePair> made(missing.size());
     RunInParallel(
         missing.size(), 0,
@@ -93,7 +91,6 @@ void MaterialLibrary::Ready(const std::vector<Look>& looks, std::vector<TextureP
             for (size_t i = from; i < to; ++i) made[i] = MakeLook(*missing[i].first, missing[i].second);
         },
         1);
-    millis_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     for (size_t i = 0; i < missing.size(); ++i) {
         const Look look{std::string(missing[i].first->name), missing[i].second};
         Store(look, made[i]);

@@ -41,8 +41,7 @@ public:
     // Metres one repeat of the material's texture covers (2 for an unknown name).
     static float TileMetres(std::string_view name);
 
-    // Time spent making textures so far and how many looks were made, and read from the cache.
-    double generationMillis() const { return millis_; }
+    // How many looks were made, and read from the build's set or the cache.
     int texturesMade() const { return made_; }
     int texturesRead() const { return read_; }
 
@@ -60,7 +59,6 @@ private:
     std::map<Look, Kept> textures_;
     std::vector<TexturePair> held_;  // the last prepared map's
     std::map<std::tuple<std::string, int, float, float, float>, std::weak_ptr<engine::Material>> materials_;
-    double millis_ = 0.0;
     int made_ = 0;
     int read_ = 0;
 };

@@ -37,7 +37,6 @@ public:
     // `area` is the ground rectangle (min x, min z, max x, max z) the questions are asked in.
     SolidField(std::vector<Solid> solids, glm::vec4 area, float bucketMetres = 4.0f);
 
-    const std::vector<Solid>& solids() const { return solids_; }
     float top() const { return top_; }  // the highest point of any solid
     const glm::vec4& area() const { return area_; }
 

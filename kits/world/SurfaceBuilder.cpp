@@ -67,8 +67,7 @@ bool SurfaceBuilder::Buried(const glm::vec3& point, const glm::vec3& normal) con
 }
 
 void SurfaceBuilder::Quad(const MaterialKey& key, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
-                          const glm::vec3& d, float tileMetres, int seeThrough,
-                          const std::function<bool(const glm::vec3&)>& keep) {
+                          const glm::vec3& d, float tileMetres, int seeThrough) {
     const glm::vec3 u = b - a, v = d - a;
     const glm::vec3 cross = glm::cross(u, v);
     if (glm::length(cross) < 1e-8f) return;
@@ -101,8 +100,7 @@ void SurfaceBuilder::Quad(const MaterialKey& key, const glm::vec3& a, const glm:
     for (int j = 0; j < cv; ++j)
         for (int i = 0; i < cu; ++i) {
             const glm::vec3 middle = (corner(i, j) + corner(i + 1, j + 1)) * 0.5f;
-            if (Covered({corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)}, n) ||
-                (keep && !keep(middle)))
+            if (Covered({corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)}, n))
                 continue;
             Part& part = partAt(middle);
             auto vertex = [&](int ci, int cj) {
@@ -111,7 +109,6 @@ void SurfaceBuilder::Quad(const MaterialKey& key, const glm::vec3& a, const glm:
                     slot = static_cast<std::uint32_t>(part.batch->mesh.vertices.size());
                     part.batch->mesh.vertices.push_back(TexturedVertex(corner(ci, cj), n, frame, tileMetres));
                     part.batch->seeThrough.push_back(seeThrough);
-                    ++vertices_;
                 }
                 return slot;
             };
@@ -161,7 +158,6 @@ void SurfaceBuilder::Triangle(const MaterialKey& key, const glm::vec3& a, const 
             slot = static_cast<std::uint32_t>(mesh.vertices.size());
             mesh.vertices.push_back(TexturedVertex(at(i, j), n, frame, tileMetres));
             batch.seeThrough.push_back(seeThrough);
-            ++vertices_;
         }
         return slot;
     };
@@ -206,7 +202,6 @@ void SurfaceBuilder::Floor(const glm::vec4& area, const std::function<MaterialKe
                     it->second = static_cast<std::uint32_t>(batch.mesh.vertices.size());
                     batch.mesh.vertices.push_back(TexturedVertex(at(ci, cj), up, frame, tile));
                     batch.seeThrough.push_back(-1);
-                    ++vertices_;
                 }
                 return it->second;
             };
@@ -221,10 +216,8 @@ void SurfaceBuilder::Add(const MaterialKey& key, const engine::Mesh& part, const
                          int seeThrough) {
     if (part.vertices.empty()) return;
     SurfaceBatch& batch = BatchAt(key, glm::vec3(transform[3]));
-    const size_t before = batch.mesh.vertices.size();
     batch.mesh.Append(part, transform);
     batch.seeThrough.resize(batch.mesh.vertices.size(), seeThrough);
-    vertices_ += batch.mesh.vertices.size() - before;
 }
 
 std::vector<SurfaceBatch> SurfaceBuilder::TakeBatches() {

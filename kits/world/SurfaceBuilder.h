@@ -42,10 +42,8 @@ public:
     SurfaceBuilder(const SolidField& solids, float maxEdge = 1.0f, float chunkMetres = 32.0f);
 
     // A flat four-cornered face, corners counter-clockwise seen from the front (a parallelogram).
-    // `keep`, when given, chooses the cells to make by their middles.
     void Quad(const MaterialKey& key, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
-              const glm::vec3& d, float tileMetres, int seeThrough = -1,
-              const std::function<bool(const glm::vec3&)>& keep = {});
+              const glm::vec3& d, float tileMetres, int seeThrough = -1);
     // The same, its corners turned round if need be so that it faces `facing`.
     void QuadFacing(const MaterialKey& key, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                     const glm::vec3& d, const glm::vec3& facing, float tileMetres, int seeThrough = -1);
@@ -64,7 +62,6 @@ public:
              int seeThrough = -1);
 
     std::vector<SurfaceBatch> TakeBatches();
-    size_t vertexCount() const { return vertices_; }
 
 private:
     SurfaceBatch& BatchAt(const MaterialKey& key, const glm::vec3& where);
@@ -77,7 +74,6 @@ private:
     float maxEdge_;
     float chunk_;
     std::map<std::pair<MaterialKey, std::pair<int, int>>, SurfaceBatch> batches_;
-    size_t vertices_ = 0;
 };
 
 // The world-aligned texture frame of a flat face with normal `n`: tangent (along u) and bitangent

@@ -78,9 +78,14 @@ void Mesh::AddQuad(const glm::vec3& center, const glm::vec3& u, const glm::vec3&
 void Mesh::Append(const Mesh& other, const glm::mat4& transform) {
     const auto base = static_cast<std::uint32_t>(vertices.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
-    for (const Vertex& v : other.vertices)
+    const glm::mat3 linear(transform);
+    const float mirrored = glm::determinant(linear) < 0.0f ? -1.0f : 1.0f;  // a mirror turns v over
+    for (const Vertex& v : other.vertices) {
+        const glm::vec3 tangent = glm::normalize(linear * glm::vec3(v.tangent));
         vertices.push_back({glm::vec3(transform * glm::vec4(v.position, 1.0f)),
-                            glm::normalize(normalMatrix * v.normal), v.uv});
+                            glm::normalize(normalMatrix * v.normal), v.uv,
+                            glm::vec4(tangent, v.tangent.w * mirrored), v.light});
+    }
     for (std::uint32_t i : other.indices) indices.push_back(base + i);
 }
 

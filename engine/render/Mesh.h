@@ -12,6 +12,8 @@ struct Vertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec2 uv{0.0f};
+    glm::vec4 tangent{1.0f, 0.0f, 0.0f, 1.0f};  // xyz along +u, w the handedness of v, for normal maps
+    glm::vec2 light{1.0f, 1.0f};  // baked: x ambient occlusion, y sun visibility (1 = open, sunlit)
 };
 
 // Triangles in memory (object space, counter-clockwise seen from outside). The renderer uploads a
@@ -20,7 +22,8 @@ struct Mesh {
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
-    // Moved on by whoever rewrites the vertices of a mesh already drawn (particles, decals).
+    // Moved on by whoever rewrites the vertices of a mesh already drawn (particles, decals): the
+    // renderer uploads it again.
     std::uint64_t revision = 0;
 
     size_t triangleCount() const { return indices.size() / 3; }

@@ -35,6 +35,7 @@
 #include "kits/shooter/KitVisuals.h"
 #include "kits/shooter/KitWeapon.h"
 #include "kits/shooter/KitWeaponInventory.h"
+#include "kits/world/ProbeLighting.h"
 
 namespace kit {
 
@@ -228,26 +229,38 @@ engine::Prefab EnemyPrefab() {
             }};
 }
 
-engine::GameObject& BuildMapGeometry(engine::Scene& scene, const KitMap& map) {
+world::WorldPlan MapWorldPlan(const KitMap& map) {
+    world::WorldPlan plan;
+    plan.area = {0.0f, 0.0f, map.width(), map.depth()};
+    plan.pieces = map.Pieces();
+    plan.props = map.props;
+    plan.solids = map.Solids();
+    plan.shades = map.Shades();
+    plan.ground = map.groundLook;
+    if (plan.ground.material.empty()) plan.ground.colour = map.ground;
+    for (const auto& patch : map.patches) plan.patches.push_back({patch.area, patch.look});
+    plan.sunToward = map.sun.toward;
+    plan.fingerprint = map.fingerprint;
+    return plan;
+}
+
+MapGeometry BuildMapGeometry(engine::Scene& scene, const KitMap& map) {
     // Passages are a grid cell (metres) wide; a coarser navigation grid than the engine's default
     // loses nothing here and halves the mesh build.
-    if (auto* nav = engine::Engine::Current().Find<engine::NavigationSystem>())
+    if (auto* nav = engine::Engine::Current().Find<engine::NavigationSystem>()) {
         nav->settings.cellSize = kMapNavCellSize;
+        nav->settings.cellHeight = kMapNavCellHeight;
+        nav->settings.agentClimb = kMapNavClimb;
+    }
     auto& root = scene.CreateObject("Map");
     root.AddComponent<engine::NavMeshSource>().includeChildren = true;
-    std::map<std::tuple<float, float, float>, engine::MaterialRef> materials;
-    int n = 0;
-    for (const auto& box : map.Boxes()) {
-        auto& object = scene.CreateObject("Box" + std::to_string(n++), &root);
-        object.transform().localPosition = box.centre;
-        object.AddComponent<engine::BoxCollider>().size = box.size;
-        auto& renderer = object.AddComponent<engine::MeshRenderer>();
-        renderer.mesh = engine::MakeMesh(engine::Mesh::Box(box.size));
-        auto& material = materials[{box.colour.r, box.colour.g, box.colour.b}];
-        if (!material) material = engine::MakeMaterial(glm::vec4(box.colour, 1.0f));
-        renderer.sharedMaterial = material;
-    }
-    return root;
+    // The ground: a slab under the whole grid.
+    auto& ground = scene.CreateObject("Ground", &root);
+    const auto slab = map.Boxes().front();
+    ground.transform().localPosition = slab.centre;
+    ground.AddComponent<engine::BoxCollider>().size = slab.size;
+    auto& built = world::BuildWorld(scene, MapWorldPlan(map), root);
+    return {&root, &built, built.lighting};
 }
 
 std::vector<engine::GameObject*> BuildStartPoints(engine::Scene& scene, const KitMap& map) {

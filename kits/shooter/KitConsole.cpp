@@ -7,6 +7,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiFocus.h"
 #include "kits/shooter/KitLayers.h"
+#include "engine/render/DecalSet.h"
+#include "engine/render/ParticleSystem.h"
+#include "kits/shooter/KitEffects.h"
 #include "kits/shooter/KitNpcDamage.h"
 #include "kits/shooter/KitPlayer.h"
 #include "kits/shooter/KitWeapon.h"
@@ -74,6 +77,13 @@ void Install(engine::Engine& engine) {
         });
     }
     if (!engine.Find<ShooterKit>()) engine.Add(std::make_unique<ShooterKit>());
+    if (!engine.Find<KitEffects>()) {
+        auto* particles = engine.Find<engine::ParticleSystem>();
+        if (!particles) particles = &engine.Add(std::make_unique<engine::ParticleSystem>());
+        auto* decals = engine.Find<engine::DecalSet>();
+        if (!decals) decals = &engine.Add(std::make_unique<engine::DecalSet>());
+        engine.Add(std::make_unique<KitEffects>(*particles, *decals));
+    }
     auto* console = engine.Find<engine::Console>();
     if (!console) return;
     console->RegisterCommand("aim", "", "turn the player to the nearest living enemy, one in sight first",

@@ -85,11 +85,11 @@ TEST(GameSettings, ChangesApplyAtOnceAndAreStored) {
     music.Play();
     auto& silent = static_cast<engine::SilentAudioBackend&>(audio.backend());
     game.Set(Setting::MusicVolume, 40);
-    EXPECT_FLOAT_EQ(silent.volumes.at(silent.events.back().voice), 0.2f);
+    EXPECT_FLOAT_EQ(silent.gains.at(silent.events.back().voice).volume, 0.2f);
     game.Set(Setting::EffectsVolume, 10);
     auto& gun = engine.activeScene().CreateObject("Gun").AddComponent<engine::AudioSource>();
     gun.PlayOneShot(engine::AudioClip::Tone("shot", 880.0f, 0.1));
-    EXPECT_FLOAT_EQ(silent.volumes.at(silent.events.back().voice), 0.1f);
+    EXPECT_FLOAT_EQ(silent.gains.at(silent.events.back().voice).volume, 0.1f);
 
     EXPECT_EQ(game.Bind(Action::Reload, Binding::Of(engine::Key::Q)), "Q is already bound to Grenade");
     EXPECT_EQ(controls.settings.bindings.keyboard(Action::Reload), Binding::Of(engine::Key::R));

@@ -19,10 +19,23 @@ bool Focusable(const Selectable& s) {
     return dynamic_cast<const Button*>(&s) || dynamic_cast<const Toggle*>(&s);
 }
 
-glm::vec2 CentreOf(const Selectable& s) {
+Rect RectOf(const Selectable& s) {
     auto* rect = s.gameObject().GetComponent<RectTransform>();
-    return rect ? rect->WorldRect().center() : glm::vec2(0.0f);
+    return rect ? rect->WorldRect() : Rect{};
 }
+
+glm::vec2 CentreOf(const Selectable& s) {
+    return RectOf(s).center();
+}
+
+// How far `there` starts past the far edge of `here` along the axis `d`, one of the four unit
+// directions or a positive axis (negative: they overlap along it).
+float Gap(const Rect& here, const Rect& there, glm::vec2 d) {
+    const int axis = d.x != 0.0f ? 0 : 1;
+    return d[axis] > 0 ? there.min()[axis] - here.max()[axis] : here.min()[axis] - there.max()[axis];
+}
+// Frames and borders may overlap a little without making two controls one above the other.
+constexpr float kBesideSlack = 4.0f;
 
 bool Reaches(Selectable& s) {
     return s.interactable() && s.enabled() && s.gameObject().activeInHierarchy() &&
@@ -82,18 +95,32 @@ Selectable* UiFocus::Current() {
 void UiFocus::Move(Direction direction) {
     Selectable* from = Current();
     if (!from) return;
-    const glm::vec2 d = Unit(direction), at = CentreOf(*from);
+    const glm::vec2 d = Unit(direction), side{std::abs(d.y), std::abs(d.x)};
+    const Rect here = RectOf(*from);
+    // A control beside this one in that direction (its near edge past this one's far edge) beats one
+    // that is only further that way; one in line with it (overlapping across) beats one off to the side.
+    struct Choice {
+        bool beside, inLine;
+        float score;
+        bool operator<(const Choice& o) const {
+            if (beside != o.beside) return beside;
+            if (inLine != o.inLine) return inLine;
+            return score < o.score;
+        }
+    };
     Selectable* best = nullptr;
-    float bestScore = std::numeric_limits<float>::infinity();
+    Choice bestChoice{false, false, std::numeric_limits<float>::infinity()};
     for (Selectable* s : Reachable()) {
         if (s == from) continue;
-        const glm::vec2 to = CentreOf(*s) - at;
-        const float ahead = glm::dot(to, d);
-        if (ahead <= 1.0f) continue;
-        // Straight ahead beats off to the side.
-        const float aside = std::abs(to.x * d.y - to.y * d.x);
-        const float score = ahead + 2.0f * aside;
-        if (score < bestScore) best = s, bestScore = score;
+        const Rect there = RectOf(*s);
+        const glm::vec2 to = there.center() - here.center();
+        if (glm::dot(to, d) <= 1.0f) continue;
+        const float gap = Gap(here, there, d);
+        const float across = std::max(Gap(here, there, side), Gap(there, here, side));
+        const float aside = std::abs(glm::dot(to, side));
+        const Choice choice{gap >= -kBesideSlack, across <= 0.0f,
+                            std::max(gap, 0.0f) + 6.0f * std::max(across, 0.0f) + 0.25f * aside};
+        if (choice < bestChoice) best = s, bestChoice = choice;
     }
     if (best) SetFocus(best);
 }

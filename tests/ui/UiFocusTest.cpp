@@ -99,6 +99,40 @@ TEST_F(Menu, ArrowsMoveTheFocusAndEnterPressesItOnceTheKeysShowIt) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "Settings"}));
 }
 
+// A settings page: a row of tabs over rows of a wide switch with a small arrow button to its right.
+TEST_F(Menu, TheFocusMovesToTheControlBesideItInLineBeforeOneFurtherOffToTheSide) {
+    engine.RegisterScene("Page", [this](Scene& s) {
+        auto& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        canvas.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
+        for (auto [name, rect] : {std::pair{"General", Rect{100, 114, 260, 52}},
+                                  {"Controls", Rect{372, 114, 260, 52}},
+                                  {"Display", Rect{644, 114, 260, 52}},
+                                  {"Music", Rect{100, 180, 520, 56}},
+                                  {"Louder", Rect{952, 184, 48, 48}},
+                                  {"Sound", Rect{100, 246, 520, 56}}})
+            Add(canvas, name, rect);
+        Find("General")->focusFirst = true;
+    });
+    engine.LoadSceneNow("Page");
+    Pad(GamepadButton::DpadRight);
+    EXPECT_EQ(Focused(), "Controls") << "the next tab, not the row below it";
+    struct Step {
+        GamepadButton button;
+        const char* then;
+    };
+    for (auto [button, then] : {Step{GamepadButton::DpadDown, "Music"},
+                                {GamepadButton::DpadRight, "Louder"},
+                                {GamepadButton::DpadLeft, "Music"},
+                                {GamepadButton::DpadUp, "General"},
+                                {GamepadButton::DpadDown, "Music"},
+                                {GamepadButton::DpadDown, "Sound"},
+                                {GamepadButton::DpadRight, "Louder"}}) {
+        Pad(button);
+        EXPECT_EQ(Focused(), then);
+    }
+}
+
 TEST_F(Menu, TheGamepadMovesPressesAndGoesBackAndADialogKeepsTheFocus) {
     Pad(GamepadButton::DpadRight);
     EXPECT_EQ(Focused(), "Settings") << "the pad shows the focus at once";

@@ -11,10 +11,13 @@ using settings::Setting;
 
 namespace {
 
-constexpr glm::vec2 kBox{1120, 660};
+// Below the coin balance, which stays over every panel of the menu.
+constexpr glm::vec2 kBox{1120, 624};
+constexpr float kBoxDown = 38;
 constexpr float kRowWidth = 520, kRowHeight = 56, kRowGap = 66;
 // The pages' area inside the box, under the title and the tabs.
-constexpr Rect kPage{0, 150, 1080, 410};
+constexpr float kTabsTop = 72;
+constexpr Rect kPage{0, 138, 1080, 400};
 
 // "mouseSensitivity" -> "MouseSensitivity": a row's object name.
 std::string RowName(Setting setting) {
@@ -94,14 +97,17 @@ GameObject& BuildSettingPanel(const WidgetBuilder& b, GameObject& canvas, MainMe
                               SoundController& sounds) {
     const Palette& c = b.colours();
     auto modal = b.Modal(canvas, "settingPanel", kBox, "Settings");
+    modal.box->GetComponent<engine::RectTransform>()->rect.y = kBoxDown;
+    // Opaque: the pages are busy enough without the menu showing through.
+    modal.box->GetComponent<engine::Image>()->color.a = 1.0f;
     auto& script = modal.root->AddComponent<settings::SettingsMenu>();
 
     const char* titles[] = {"General", "Controls", "Display", "Keys"};
     auto& pages = b.Group(*modal.box, "Pages", kPage, Anchor::Top);
     for (size_t i = 0; i < std::size(titles); ++i) {
         auto& tab = b.Button(*modal.box, std::string("Tab") + titles[i],
-                             {20 + static_cast<float>(i) * 272, 84, 260, 52}, Anchor::TopLeft, titles[i],
-                             c.secondary, b.Caption(26));
+                             {20 + static_cast<float>(i) * 272, kTabsTop, 260, 52}, Anchor::TopLeft,
+                             titles[i], c.secondary, b.Caption(26));
         tab.AddListener([&script, i] { script.ShowPage(i); });
         script.tabs.push_back(&tab);
         script.pages.push_back(

@@ -64,7 +64,7 @@ void SettingsMenu::StartBinding(touch::Action action, bool gamepad) {
     if (promptText)
         promptText->SetText(
             std::string(gamepad ? "Press a gamepad button for " : "Press a key or a mouse button for ") +
-            std::string(touch::ActionTitle(action)) + (gamepad ? " (Start cancels)" : " (Escape cancels)"));
+            std::string(touch::ActionTitle(action)) + " (Escape or Start cancels)");
 }
 
 void SettingsMenu::StopWaiting() {
@@ -85,8 +85,9 @@ void SettingsMenu::OnUpdate() {
     if (!waiting_ || engine::Engine::Current().time.frameCount == waitingSince_) return;
     const auto& input = engine::GetInput();
     const auto [action, gamepad] = *waiting_;
+    // Either way out, whichever column was pressed: a keyboard player may have opened a gamepad wait.
     const bool cancelled =
-        gamepad ? input.GetButtonDown(engine::GamepadButton::Start) : input.GetKeyDown(engine::Key::Escape);
+        input.GetButtonDown(engine::GamepadButton::Start) || input.GetKeyDown(engine::Key::Escape);
     const bool touched =
         std::any_of(input.touches().begin(), input.touches().end(), [&](const engine::Touch& t) {
             return t.phase == engine::TouchPhase::Began && input.device() == engine::InputDevice::Touch;

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "kits/adnet/AdUnitId.h"
 #include "kits/adnet/BannerView.h"
@@ -111,6 +112,14 @@ bool AdNetwork::HandleTap(float x, float y) {
     return true;
 }
 
+bool AdNetwork::HandleKeys(bool back, bool press) {
+    if (!card_ || !(back || press)) return false;
+    const CardOverlay card = Overlay().card;
+    if (!card.closeAllowed || (!back && card.secondsLeft > 0.0)) return false;
+    CloseCard();
+    return true;
+}
+
 AdOverlay AdNetwork::Overlay() const {
     AdOverlay overlay;
     const engine::Rect canvas = engine::CanvasRect();
@@ -145,6 +154,11 @@ std::string AdNetwork::showing() const {
 }
 
 void AdNetwork::BeginFrame(engine::Engine&) {
+    if (const auto* input = engine_.Find<engine::Input>()) {
+        const engine::InputState& raw = input->raw();
+        HandleKeys(raw.GetKeyDown(engine::Key::Escape) || raw.GetButtonDown(engine::GamepadButton::B),
+                   raw.GetKeyDown(engine::Key::Enter) || raw.GetButtonDown(engine::GamepadButton::A));
+    }
     // Actions queued from here on wait for the next frame.
     for (auto& action : std::exchange(actions_, {}))
         if (action) action();

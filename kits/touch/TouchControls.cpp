@@ -168,8 +168,9 @@ void TouchControls::UpdateMouseCapture(engine::Engine& engine, engine::Input& in
         return;
     }
     // An Escape that paused the game brings the mouse back with play; one that paused nothing (no
-    // pause button on screen) leaves it free.
+    // pause button on screen) leaves it free. Resuming from the pause panel takes it however it was.
     if (std::exchange(releasedByEscape_, false)) takeBackOnResume_ = frozen;
+    if (frozen && ResumeOnScreen(engine)) takeBackOnResume_ = captureMouse;
     if (frozen || !captureMouse || !inPlay_) return;
     if (std::exchange(takeBackOnResume_, false) && input.device() == engine::InputDevice::Keyboard) {
         Capture(input);
@@ -188,6 +189,12 @@ void TouchControls::ReleaseMouse(engine::Engine& engine) {
     if (!captured_) return;
     captured_ = false;
     if (auto* input = engine.Find<engine::Input>()) input->SetRelativeMouse(false);
+}
+
+bool TouchControls::ResumeOnScreen(engine::Engine& engine) const {
+    auto* object = engine.Find(resumeButton);
+    auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    return button && button->interactable();
 }
 
 bool TouchControls::PausesNow(engine::Engine& engine) const {

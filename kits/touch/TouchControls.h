@@ -37,7 +37,8 @@ struct ControlSettings {
 // the wheel pick weapons; Escape and Start always pause.
 // The mouse looks and fires only while the game holds it: a click in the game view (on nothing or on
 // the look pad) takes it without firing; Escape or a frozen game (time scale 0, a panel up) lets it go,
-// and play going on after that (Resume) takes it back. With the mouse free, its clicks touch the UI.
+// and play going on after that (Resume) takes it back, as Resume does after any pause. With the mouse
+// free, its clicks touch the UI.
 class TouchControls final : public engine::Subsystem {
 public:
     float lookSensitivity = 1.0f;  // multiplies every look source
@@ -91,6 +92,7 @@ private:
     void UpdateMouseCapture(engine::Engine& engine, engine::Input& input);
     void Capture(engine::Input& input);
     void ClickPause(engine::Engine& engine);
+    bool ResumeOnScreen(engine::Engine& engine) const;
     void ClickNamed(engine::Engine& engine, const std::string& name);
 
     glm::vec2 move_{0.0f}, look_{0.0f}, inputMove_{0.0f}, inputLook_{0.0f};

@@ -12,8 +12,11 @@ namespace engine {
 
 namespace {
 
-constexpr glm::vec4 kFocusFrameColor{1.0f, 0.85f, 0.25f, 1.0f};
+// A light frame with a dark edge outside it, seen on light and dark controls and backgrounds alike.
+constexpr glm::vec4 kFocusFrameColor{1.0f, 0.97f, 0.85f, 1.0f};
+constexpr glm::vec4 kFocusEdgeColor{0.02f, 0.02f, 0.03f, 0.85f};
 constexpr float kFocusFrameWidth = 4.0f;
+constexpr float kFocusEdgeWidth = 2.0f;
 
 // The control whose look this graphic shows, if any.
 const Selectable* ControlOf(const Graphic& graphic) {
@@ -28,13 +31,19 @@ const Selectable* ControlOf(const Graphic& graphic) {
     return nullptr;
 }
 
+// A frame of `w` around a rectangle.
+void DrawFrame(const Rect& r, float w, glm::vec4 color, UiBatch& batch) {
+    batch.Rect({r.x - w, r.y - w, r.width + 2 * w, w}, color);
+    batch.Rect({r.x - w, r.y + r.height, r.width + 2 * w, w}, color);
+    batch.Rect({r.x - w, r.y, w, r.height}, color);
+    batch.Rect({r.x + r.width, r.y, w, r.height}, color);
+}
+
 // A frame around the control that has the keyboard's and the gamepad's focus.
 void DrawFocusFrame(const Rect& r, UiBatch& batch) {
     const float w = kFocusFrameWidth;
-    batch.Rect({r.x - w, r.y - w, r.width + 2 * w, w}, kFocusFrameColor);
-    batch.Rect({r.x - w, r.y + r.height, r.width + 2 * w, w}, kFocusFrameColor);
-    batch.Rect({r.x - w, r.y, w, r.height}, kFocusFrameColor);
-    batch.Rect({r.x + r.width, r.y, w, r.height}, kFocusFrameColor);
+    DrawFrame({r.x - w, r.y - w, r.width + 2 * w, r.height + 2 * w}, kFocusEdgeWidth, kFocusEdgeColor, batch);
+    DrawFrame(r, w, kFocusFrameColor, batch);
 }
 
 glm::vec4 ToVec(const Rect& r) {

@@ -34,8 +34,6 @@ float Gap(const Rect& here, const Rect& there, glm::vec2 d) {
     const int axis = d.x != 0.0f ? 0 : 1;
     return d[axis] > 0 ? there.min()[axis] - here.max()[axis] : here.min()[axis] - there.max()[axis];
 }
-// Frames and borders may overlap a little without making two controls one above the other.
-constexpr float kBesideSlack = 4.0f;
 
 bool Reaches(Selectable& s) {
     return s.interactable() && s.enabled() && s.gameObject().activeInHierarchy() &&
@@ -97,19 +95,15 @@ void UiFocus::Move(Direction direction) {
     if (!from) return;
     const glm::vec2 d = Unit(direction), side{std::abs(d.y), std::abs(d.x)};
     const Rect here = RectOf(*from);
-    // A control beside this one in that direction (its near edge past this one's far edge) beats one
-    // that is only further that way; one in line with it (overlapping across) beats one off to the side.
+    // A control in line with this one (overlapping it across the move) beats one off to the side; then
+    // the nearest wins, edge to edge, a control off to the side paying more for how far off it is.
     struct Choice {
-        bool beside, inLine;
+        bool inLine;
         float score;
-        bool operator<(const Choice& o) const {
-            if (beside != o.beside) return beside;
-            if (inLine != o.inLine) return inLine;
-            return score < o.score;
-        }
+        bool operator<(const Choice& o) const { return inLine != o.inLine ? inLine : score < o.score; }
     };
     Selectable* best = nullptr;
-    Choice bestChoice{false, false, std::numeric_limits<float>::infinity()};
+    Choice bestChoice{false, std::numeric_limits<float>::infinity()};
     for (Selectable* s : Reachable()) {
         if (s == from) continue;
         const Rect there = RectOf(*s);
@@ -118,8 +112,7 @@ void UiFocus::Move(Direction direction) {
         const float gap = Gap(here, there, d);
         const float across = std::max(Gap(here, there, side), Gap(there, here, side));
         const float aside = std::abs(glm::dot(to, side));
-        const Choice choice{gap >= -kBesideSlack, across <= 0.0f,
-                            std::max(gap, 0.0f) + 6.0f * std::max(across, 0.0f) + 0.25f * aside};
+        const Choice choice{across <= 0.0f, std::abs(gap) + 6.0f * std::max(across, 0.0f) + 0.25f * aside};
         if (choice < bestChoice) best = s, bestChoice = choice;
     }
     if (best) SetFocus(best);

@@ -87,9 +87,12 @@ TEST_F(UiDrawingTest, TheFocusedButtonIsFramedAndBrightened) {
     EXPECT_EQ(Draw().size(), 1u);
     button.SetHighlighted(true);
     const auto commands = Draw();
-    ASSERT_EQ(commands.size(), 5u) << "the button and the four sides of its frame";
+    ASSERT_EQ(commands.size(), 9u) << "the button, the four sides of a dark edge and of a light frame";
     EXPECT_GT(std::get<UiQuad>(commands[0]).color.g, 0.5f) << "brighter while it has the focus";
-    EXPECT_EQ(std::get<UiQuad>(commands[1]).rect, glm::vec4(96, 96, 208, 4)) << "the top side, around it";
+    EXPECT_EQ(std::get<UiQuad>(commands[1]).rect, glm::vec4(94, 94, 212, 2)) << "the edge's top, outside";
+    EXPECT_LT(std::get<UiQuad>(commands[1]).color.r, 0.1f);
+    EXPECT_EQ(std::get<UiQuad>(commands[5]).rect, glm::vec4(96, 96, 208, 4)) << "the frame's top, around it";
+    EXPECT_GT(std::get<UiQuad>(commands[5]).color.r, 0.9f);
 }
 
 TEST_F(UiDrawingTest, GuiCommandsKeepTheirRotationOnTheCanvas) {

@@ -100,7 +100,7 @@ TEST_F(Menu, ArrowsMoveTheFocusAndEnterPressesItOnceTheKeysShowIt) {
 }
 
 // A settings page: a row of tabs over rows of a wide switch with a small arrow button to its right.
-TEST_F(Menu, TheFocusMovesToTheControlBesideItInLineBeforeOneFurtherOffToTheSide) {
+TEST_F(Menu, TheFocusMovesToTheNearestControlInLineBeforeOneOffToTheSide) {
     engine.RegisterScene("Page", [this](Scene& s) {
         auto& canvas = s.CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
@@ -128,6 +128,27 @@ TEST_F(Menu, TheFocusMovesToTheControlBesideItInLineBeforeOneFurtherOffToTheSide
                                 {GamepadButton::DpadDown, "Music"},
                                 {GamepadButton::DpadDown, "Sound"},
                                 {GamepadButton::DpadRight, "Louder"}}) {
+        Pad(button);
+        EXPECT_EQ(Focused(), then);
+    }
+
+    // A title screen: nothing in line to the right of the big button, so the nearest off to the side.
+    engine.RegisterScene("Title", [this](Scene& s) {
+        auto& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        canvas.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
+        for (auto [name, rect] : {std::pair{"Play", Rect{450, 280, 380, 100}},
+                                  {"Coins", Rect{525, 420, 230, 76}},
+                                  {"Settings", Rect{785, 420, 230, 76}},
+                                  {"Exit", Rect{1060, 620, 180, 60}}})
+            Add(canvas, name, rect);
+        Find("Play")->focusFirst = true;
+    });
+    engine.LoadSceneNow("Title");
+    for (auto [button, then] : {Step{GamepadButton::DpadRight, "Settings"},
+                                {GamepadButton::DpadLeft, "Coins"},
+                                {GamepadButton::DpadUp, "Play"},
+                                {GamepadButton::DpadDown, "Coins"}}) {
         Pad(button);
         EXPECT_EQ(Focused(), then);
     }

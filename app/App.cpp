@@ -15,6 +15,7 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/ConsoleOverlay.h"
+#include "engine/platform/HeadlessGamepad.h"
 #include "engine/platform/OpenLink.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowedRuntime.h"
@@ -96,6 +97,9 @@ std::unique_ptr<engine::Engine> CreateEngine(const Options& options) {
 void AddGameSubsystems(engine::Engine& engine, const Options& options) {
     engine.assets.SetRoot(AssetRoot());
     auto& input = Ensure<engine::Input>(engine);
+    // The console's pad goes through SDL's game controllers with or without a window (a window's
+    // runtime plugs in its own).
+    if (options.headless) input.UseVirtualGamepad(engine::MakeHeadlessGamepad(input, engine.log));
     auto& ui = Ensure<engine::UiEventSystem>(engine);
     Ensure<engine::Screen>(engine);
     Ensure<engine::GuiDrawList>(engine);

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/DisplaySettings.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SdlControllers.h"
 #include "engine/render/ReferenceCanvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureLoader.h"
@@ -73,82 +74,9 @@ MouseButton MouseButtonOf(Uint8 button) {
                                          : MouseButton::Left;
 }
 
-bool PadAxisOf(Uint8 axis, GamepadAxis& out) {
-    switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX:
-            out = GamepadAxis::LeftX;
-            return true;
-        case SDL_CONTROLLER_AXIS_LEFTY:
-            out = GamepadAxis::LeftY;
-            return true;
-        case SDL_CONTROLLER_AXIS_RIGHTX:
-            out = GamepadAxis::RightX;
-            return true;
-        case SDL_CONTROLLER_AXIS_RIGHTY:
-            out = GamepadAxis::RightY;
-            return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            out = GamepadAxis::TriggerLeft;
-            return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            out = GamepadAxis::TriggerRight;
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool PadButtonOf(Uint8 button, GamepadButton& out) {
-    static const std::map<Uint8, GamepadButton> kButtons = {
-        {SDL_CONTROLLER_BUTTON_A, GamepadButton::A},
-        {SDL_CONTROLLER_BUTTON_B, GamepadButton::B},
-        {SDL_CONTROLLER_BUTTON_X, GamepadButton::X},
-        {SDL_CONTROLLER_BUTTON_Y, GamepadButton::Y},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GamepadButton::LeftShoulder},
-        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GamepadButton::RightShoulder},
-        {SDL_CONTROLLER_BUTTON_BACK, GamepadButton::Back},
-        {SDL_CONTROLLER_BUTTON_START, GamepadButton::Start},
-        {SDL_CONTROLLER_BUTTON_LEFTSTICK, GamepadButton::LeftStick},
-        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, GamepadButton::RightStick},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, GamepadButton::DpadUp},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GamepadButton::DpadDown},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadButton::DpadLeft},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadButton::DpadRight},
-    };
-    auto it = kButtons.find(button);
-    if (it == kButtons.end()) return false;
-    out = it->second;
-    return true;
-}
-
 struct ControllerCloser {
     void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
 };
-
-SDL_GameControllerButton SdlButtonOf(GamepadButton button) {
-    static constexpr SDL_GameControllerButton kButtons[] = {SDL_CONTROLLER_BUTTON_A,
-                                                            SDL_CONTROLLER_BUTTON_B,
-                                                            SDL_CONTROLLER_BUTTON_X,
-                                                            SDL_CONTROLLER_BUTTON_Y,
-                                                            SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-                                                            SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-                                                            SDL_CONTROLLER_BUTTON_BACK,
-                                                            SDL_CONTROLLER_BUTTON_START,
-                                                            SDL_CONTROLLER_BUTTON_LEFTSTICK,
-                                                            SDL_CONTROLLER_BUTTON_RIGHTSTICK,
-                                                            SDL_CONTROLLER_BUTTON_DPAD_UP,
-                                                            SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-                                                            SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-                                                            SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
-    return kButtons[static_cast<size_t>(button)];
-}
-
-SDL_GameControllerAxis SdlAxisOf(GamepadAxis axis) {
-    static constexpr SDL_GameControllerAxis kAxes[] = {
-        SDL_CONTROLLER_AXIS_LEFTX,  SDL_CONTROLLER_AXIS_LEFTY,       SDL_CONTROLLER_AXIS_RIGHTX,
-        SDL_CONTROLLER_AXIS_RIGHTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
-    return kAxes[static_cast<size_t>(axis)];
-}
 
 }  // namespace
 
@@ -190,37 +118,21 @@ public:
     }
     void SetButton(GamepadButton button, bool down) override {
         if (button == GamepadButton::Count || !Attach()) return;
-        SDL_JoystickSetVirtualButton(joystick_, SdlButtonOf(button), down ? SDL_PRESSED : SDL_RELEASED);
+        SDL_JoystickSetVirtualButton(joystick_, sdl::ButtonOf(button), down ? SDL_PRESSED : SDL_RELEASED);
     }
     void SetAxis(GamepadAxis axis, float value) override {
         if (axis == GamepadAxis::Count || !Attach()) return;
-        SDL_JoystickSetVirtualAxis(joystick_, SdlAxisOf(axis), RawAxis(axis, value));
+        SDL_JoystickSetVirtualAxis(joystick_, sdl::AxisOf(axis), sdl::RawAxis(axis, value));
     }
 
 private:
-    // A controller's trigger reads the whole raw range as 0..1, so a trigger at rest sits at its bottom;
-    // a stick spans both ways from the middle.
-    static Sint16 RawAxis(GamepadAxis axis, float value) {
-        const bool trigger = axis == GamepadAxis::TriggerLeft || axis == GamepadAxis::TriggerRight;
-        const float v = trigger ? std::clamp(value, 0.0f, 1.0f) * 65535.0f - 32768.0f
-                                : std::clamp(value, -1.0f, 1.0f) * 32767.0f;
-        return static_cast<Sint16>(std::clamp(std::lround(v), -32768L, 32767L));
-    }
-
     bool Attach() {
         if (joystick_) return true;
         if (failed_) return false;
         // A scripted pad plays whether or not the window has the focus (a bare X server gives none).
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         platform_.StartControllers();
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Huntdown virtual gamepad";
-        index_ = SDL_JoystickAttachVirtualEx(&desc);
+        index_ = sdl::AttachVirtualController();
         // Opened here as a controller, so it reports the first change that is pumped.
         if (index_ >= 0) joystick_ = platform_.impl_->OpenController(index_);
         if (!joystick_) {
@@ -229,7 +141,7 @@ private:
             return false;
         }
         for (GamepadAxis trigger : {GamepadAxis::TriggerLeft, GamepadAxis::TriggerRight})
-            SDL_JoystickSetVirtualAxis(joystick_, SdlAxisOf(trigger), RawAxis(trigger, 0.0f));
+            SDL_JoystickSetVirtualAxis(joystick_, sdl::AxisOf(trigger), sdl::RawAxis(trigger, 0.0f));
         return true;
     }
 
@@ -437,17 +349,8 @@ void Platform::PumpEvents(Engine& engine) {
             case SDL_CONTROLLERDEVICEREMOVED:
                 impl_->controllers.erase(e.cdevice.which);
                 break;
-            case SDL_CONTROLLERAXISMOTION:
-                if (GamepadAxis axis; input && PadAxisOf(e.caxis.axis, axis))
-                    input->QueueGamepadAxis(
-                        axis, std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f));
-                break;
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP:
-                if (GamepadButton button; input && PadButtonOf(e.cbutton.button, button))
-                    input->QueueGamepadButton(button, e.type == SDL_CONTROLLERBUTTONDOWN);
-                break;
             default:
+                if (input) sdl::QueueControllerEvent(e, *input);
                 break;
         }
     }

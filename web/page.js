@@ -2,10 +2,10 @@
 // size of the screen, its saves kept in IndexedDB (saves.js), full screen and landscape from the first
 // tap of a touch screen; when the game quits the page shows its own start screen, whose "Play" starts
 // the game again. ?exec=FILE fetches a scenario file (a URL relative to the page) and runs it headless
-// in a fresh in-memory data folder; with &window it runs in the canvas, every frame drawn; with &saves
-// it runs on the saves the page keeps, as play does. ?args=... adds options (space-separated).
+// in a fresh in-memory data folder; with &window it runs in the canvas, every frame drawn. ?args=...
+// adds options (space-separated).
 //
-// For a test driver: window.huntdownPage holds {timings, output, saves, game}; game.console(line)
+// For a test driver: window.huntdownPage holds {timings, output, saves, game, runs, drawn}; game.console(line)
 // runs a console line in the running game and returns the reply. When the driver has installed
 // window.huntdownReport, it is called once the game has exited, with JSON: {code, output, timings}
 // or {abort, output, timings}.
@@ -17,12 +17,13 @@
   const output = [];
   const timings = {};
   const mark = (name) => { if (!(name in timings)) timings[name] = Math.round(performance.now()); };
-  const page = { timings, output, saves: null, game: null, runs: 0 };
+  // runs: games started in this page; drawn: the last of them to draw its first frame.
+  const page = { timings, output, saves: null, game: null, runs: 0, drawn: 0 };
   window.huntdownPage = page;
 
   const exec = params.get("exec");
   const windowed = !exec || params.has("window");
-  const keepsSaves = !exec || params.has("saves");
+  const keepsSaves = !exec;
   const saveFolder = "/huntdown";
 
   function print(line) {
@@ -111,6 +112,7 @@
       postMainLoop: () => {
         if (drawn) return;
         drawn = true;
+        page.drawn = page.runs;
         mark("firstFrame");
         status.hidden = true;
       },

@@ -273,6 +273,17 @@ def saves_and_tap(checks, site):
             checks.check(bool(stored), "the save is pushed to IndexedDB")
             writes = [write["ms"] for write in json.loads(stored or "[]")]
 
+            # The menu's EXIT, then QUIT: back to the page's start screen, whose PLAY starts the game
+            # again on the saves the page keeps.
+            console(page, "press Exit")
+            until_console(page, "press ExitOK", 5)
+            checks.check(page.wait_for("!document.getElementById('start').hidden", 10) is not None,
+                         "Quit goes back to the page's start screen")
+            page.evaluate("document.getElementById('play').click()")
+            checks.check(page.wait_for("huntdownPage.drawn === 2", 30) is not None
+                         and console(page, "expect store TotalCoins 4321") == "ok",
+                         "its PLAY starts the game again with the save")
+
             other = play_page(browser, site)
             refusal = other.evaluate("huntdownPage.saves.refusal")
             checks.check(bool(refusal), "a second tab on the same save is noticed", refusal)

@@ -110,9 +110,12 @@ def played_mission_fps(browser, site):
         console("press Objective-Panel/Start")
         time.sleep(0.2)
     time.sleep(1)
-    first = page.evaluate("huntdownPage.game.frames")
-    time.sleep(5)
-    fps = (page.evaluate("huntdownPage.game.frames") - first) / 5
+    samples = []
+    for _ in range(5):
+        first = page.evaluate("huntdownPage.game.frames")
+        time.sleep(2)
+        samples.append((page.evaluate("huntdownPage.game.frames") - first) / 2)
+    fps = statistics.median(samples)
     page.close()
     figure("a mission at 1280 x 720, played", f"{fps:.0f} fps (SwiftShader, animation frames)",
            "the display's rate caps it", ">= 30 fps", fps >= 30)

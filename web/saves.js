@@ -18,7 +18,7 @@ class HuntdownSaves {
     this.db = null;
     this.stored = new Map(); // file name -> the bytes IndexedDB holds
     this.inFlight = null;    // the write under way, a promise
-    this.queued = false;
+    this.asked = null;       // when a change not yet being written was made
     this.writes = [];        // {ms, bytes} of each finished write, for the test driver
     this.loadMs = 0;
     this.log = () => {};
@@ -91,12 +91,14 @@ class HuntdownSaves {
     });
   }
 
-  // The stored folder into a new game's file system (a preRun step).
+  // The folder into a new game's file system (a preRun step): as stored, or as the game before it in this
+  // page left it.
   install(FS) {
+    const files = this.FS ? this.current() : this.stored;
     this.FS = FS;
     FS.mkdirTree(this.folder);
     if (this.refusal) return;
-    for (const [name, bytes] of this.stored) FS.writeFile(`${this.folder}/${name}`, bytes);
+    for (const [name, bytes] of files) FS.writeFile(`${this.folder}/${name}`, bytes);
   }
 
   // The folder's files as they are now.
@@ -112,21 +114,17 @@ class HuntdownSaves {
   // After every change the game makes: writes now, or after the write in flight.
   push() {
     if (!this.db || !this.FS) return;
-    if (this.inFlight) {
-      this.queued = true;
-      return;
-    }
-    this.inFlight = this.write().finally(() => {
+    this.asked ??= performance.now();  // the oldest change no write has read yet
+    if (this.inFlight) return;
+    const asked = this.asked;
+    this.asked = null;
+    this.inFlight = this.write(asked).finally(() => {
       this.inFlight = null;
-      if (this.queued) {
-        this.queued = false;
-        this.push();
-      }
+      if (this.asked !== null) this.push();
     });
   }
 
-  async write() {
-    const started = performance.now();
+  async write(asked) {
     const files = this.current();
     const changed = [...files].filter(([name, bytes]) => !same(this.stored.get(name), bytes));
     const gone = [...this.stored.keys()].filter((name) => !files.has(name));
@@ -148,7 +146,8 @@ class HuntdownSaves {
     }
     for (const [name, bytes] of changed) this.stored.set(name, bytes);
     for (const name of gone) this.stored.delete(name);
-    this.writes.push({ ms: performance.now() - started, bytes: changed.reduce((n, [, b]) => n + b.length, 0) });
+    // How long after the change it was on the disk, waiting for the write before it included.
+    this.writes.push({ ms: performance.now() - asked, bytes: changed.reduce((n, [, b]) => n + b.length, 0) });
   }
 
   // Resolves once nothing is in flight or queued.

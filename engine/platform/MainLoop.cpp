@@ -33,8 +33,7 @@ int RunMainLoop(std::unique_ptr<FrameLoop> loop, [[maybe_unused]] FramePacing pa
     if (pacing == FramePacing::Unpaced) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     emscripten_exit_with_live_runtime();
 #else
-    while (loop->Frame()) {
-    }
+    while (loop->Frame()) continue;
     return FinishAndDestroy(std::move(loop));
 #endif
 }

@@ -5,8 +5,8 @@
 // in a fresh in-memory data folder; with &window it runs in the canvas, every frame drawn. ?args=...
 // adds options (space-separated).
 //
-// For a test driver: window.huntdownPage holds {timings, output, saves, game, runs, drawn}; game.console(line)
-// runs a console line in the running game and returns the reply. When the driver has installed
+// For a test driver: window.huntdownPage holds {timings, output, saves, game, runs, drawn};
+// game.console(line) runs a console line in the running game and returns the reply. When the driver has installed
 // window.huntdownReport, it is called once the game has exited, with JSON: {code, output, timings}
 // or {abort, output, timings}.
 "use strict";
@@ -59,6 +59,15 @@
         .catch(() => {});
     };
     addEventListener("pointerdown", goFullScreen, { capture: true });
+  }
+
+  // A hidden page gets no frames, so the game cannot pause its sound itself: the page does.
+  function quietWhileHidden() {
+    document.addEventListener("visibilitychange", () => {
+      const audio = page.game && page.game.SDL2 && page.game.SDL2.audioContext;
+      if (!audio || audio.state === "closed") return;
+      (document.visibilityState === "hidden" ? audio.suspend() : audio.resume()).catch(() => {});
+    });
   }
 
   async function scenarioFiles() {
@@ -136,18 +145,21 @@
       if (output.length === 0) status.textContent = `Huntdown exited with code ${result.code}`;
       return;
     }
-    // Quit: back to the page's own start screen.
-    status.textContent = "";
+    // Quit: back to the page's own start screen (saying why, when the game stopped by itself).
+    document.getElementById("stopped").textContent = result.abort ? `Huntdown stopped: ${result.abort}` : "";
     startScreen.hidden = false;
   }
 
   async function start() {
     const files = await scenarioFiles();
     const savesReady = keepsSaves ? HuntdownSaves.open(saveFolder, print) : null;
-    if (windowed) fullScreenOnFirstTap();
+    if (windowed) {
+      fullScreenOnFirstTap();
+      quietWhileHidden();
+    }
     document.getElementById("play").addEventListener("click", async () => {
       if (page.saves) await page.saves.idle();
-      run(savesReady, files);
+      run(savesReady, files).catch(fail);
     });
     const script = document.createElement("script");
     script.src = "huntdown.js";

@@ -11,7 +11,8 @@
   again on that profile, the save found; a second tab on the same save runs without saving.
 - A tap whose finger goes down and up between two frames opens the store.
 
-usage: web/test_web.py SITE_DIR NATIVE_EXE SCENARIO.scn... [--timeout SECONDS]
+usage: web/test_web.py SITE_DIR NATIVE_EXE SCENARIO.scn... [--timeout SECONDS] [--pictures DIR]
+(--pictures keeps the look scenario's pictures there, as desktop-NAME.png and browser-NAME.png)
 """
 
 import argparse
@@ -33,7 +34,8 @@ WIDTH, HEIGHT = 1280, 720
 # Where the menu's PLAY button is, in the page's pixels; it opens the weapon store.
 PLAY_BUTTON = (640, 330)
 
-# The page's pictures as RGBA bytes, decoded by the browser (a PNG file of its file system, or given).
+# The page's pictures as RGBA bytes, decoded by the browser (a PNG file of its file system, or given);
+# bytes as base64.
 DECODE_JS = """
 async function huntdownPixels(png) {
   const bitmap = await createImageBitmap(new Blob([png], {type: "image/png"}),
@@ -42,9 +44,12 @@ async function huntdownPixels(png) {
   const context = canvas.getContext("2d");
   context.drawImage(bitmap, 0, 0);
   const rgba = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+  return JSON.stringify({width: bitmap.width, height: bitmap.height, rgba: huntdownBase64(rgba)});
+}
+function huntdownBase64(bytes) {
   let text = "";
-  for (let i = 0; i < rgba.length; i += 0x8000) text += String.fromCharCode(...rgba.subarray(i, i + 0x8000));
-  return JSON.stringify({width: bitmap.width, height: bitmap.height, rgba: btoa(text)});
+  for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(text);
 }
 """
 
@@ -208,7 +213,7 @@ def scenarios(checks, browser, site, native, files, prefixes, timeout):
     print(f"{passed} of {len(files)} scenarios end in the browser as natively", flush=True)
 
 
-def look(checks, browser, site, native, timeout):
+def look(checks, browser, site, native, timeout, keep=None):
     native_code, native_output, _, native_pngs = run_native(native, LOOK, timeout, window=True)
     if not checks.check(native_code == 0 and len(native_pngs) == 2, "the look scenario in a desktop window",
                         f"exit {native_code}"):
@@ -223,6 +228,11 @@ def look(checks, browser, site, native, timeout):
             return
         page.evaluate(DECODE_JS)
         for name in EXPECTED:
+            if keep:
+                keep.mkdir(parents=True, exist_ok=True)
+                (keep / f"desktop-{name}.png").write_bytes(native_pngs[name])
+                png = page.evaluate(f"huntdownBase64(huntdownPage.game.FS.readFile('/{name}.png'))")
+                (keep / f"browser-{name}.png").write_bytes(base64.b64decode(png))
             browser_picture = Picture(json.loads(page.evaluate(
                 f"huntdownPixels(huntdownPage.game.FS.readFile('/{name}.png'))", timeout=60)))
             encoded = base64.b64encode(native_pngs[name]).decode()
@@ -292,7 +302,9 @@ def saves_and_tap(checks, site):
             console(other, "store set TotalCoins 1")
             time.sleep(0.5)
             checks.check(other.evaluate("huntdownPage.saves.writes.length") == 0, "the second tab writes nothing")
-        # The browser is closed; a new one on the same profile.
+            other.close()
+            page.close()
+        # The tabs and the browser are closed; a new one on the same profile.
         with Chromium(profile=profile) as browser:
             page = play_page(browser, site)
             checks.check(console(page, "expect store TotalCoins 4321") == "ok",
@@ -318,6 +330,7 @@ def main():
     parser.add_argument("native", type=pathlib.Path)
     parser.add_argument("scenarios", type=pathlib.Path, nargs="+")
     parser.add_argument("--timeout", type=float, default=300)
+    parser.add_argument("--pictures", type=pathlib.Path)
     args = parser.parse_args()
     # Each folder of scenario files is served under a prefix of its own.
     folders = sorted({s.resolve().parent for s in args.scenarios})
@@ -330,7 +343,7 @@ def main():
         with Chromium() as browser:
             first_visit(checks, browser, site)
             scenarios(checks, browser, site, args.native, args.scenarios, prefixes, args.timeout)
-            look(checks, browser, site, args.native, args.timeout)
+            look(checks, browser, site, args.native, args.timeout, args.pictures)
         saves_and_tap(checks, site)
     if checks.failures:
         print(f"{len(checks.failures)} checks failed: {', '.join(checks.failures)}")

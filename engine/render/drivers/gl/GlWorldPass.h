@@ -1,0 +1,86 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Frame.h"
+#include "engine/render/drivers/gl/GlPrograms.h"
+#include "engine/render/drivers/gl/GlResources.h"
+
+namespace engine {
+
+// The world program (mesh.vert, mesh.frag) in one variant for each set of features a material uses:
+// a software renderer runs both sides of every branch, so what a material does not use is left out
+// at compile time.
+namespace world_variant {
+inline constexpr unsigned kTextured = 1, kNormalMap = 2, kSpecular = 4, kLit = 8;
+inline constexpr size_t kCount = 16;
+// The features the material uses (an unlit one is only ever textured or not).
+unsigned Of(const Material& material);
+// "#define" lines for the features.
+std::string Defines(unsigned features);
+}  // namespace world_variant
+
+// Draws the 3D part of camera passes into the framebuffer bound: the items with the world program's
+// variants (each built the first time a material needs it), instanced items from one stream buffer,
+// and the sky dome behind them.
+class GlWorldPass {
+public:
+    // The world's variants are programs `firstWorld` on in the set, the sky's `sky`.
+    GlWorldPass(GlResources& resources, GlProgramSet& programs, size_t firstWorld, size_t sky);
+    ~GlWorldPass();
+    GlWorldPass(const GlWorldPass&) = delete;
+    GlWorldPass& operator=(const GlWorldPass&) = delete;
+
+    // The pass's items and sky; `flipped` for a target texture, whose rows run top to bottom.
+    void Draw(const Frame& frame, const CameraPass& pass, bool flipped);
+
+private:
+    struct Uniforms {
+        explicit Uniforms(GLuint program);
+        GLuint program;
+        GLint viewProjection, uvTransform, baked, mainTex, bumpMap, color, emission, specular, toSun,
+            sunColor, skyAmbient, groundAmbient, eye, fog, fogColor, pointCount, pointPlace, pointColor;
+        std::uint64_t pass = 0;  // the pass whose light and view it has
+    };
+    struct SkyUniforms {
+        explicit SkyUniforms(GLuint program);
+        GLuint program;
+        GLint viewProjection, top, horizon, ground, toSun, sunColor, sun, clouds, cloudColor, fog, fogColor,
+            cloudTex;
+    };
+
+    bool Use(unsigned features);
+    void Bind(const Material& material);
+    void BindTexture(GLuint unit, GLuint texture);
+    void DrawItems(const std::vector<DrawItem>& items);
+    void DrawInstanced(const std::vector<InstancedItem>& items);
+    void DrawSky();
+
+    GlResources& resources_;
+    GlProgramSet& programs_;
+    size_t firstWorld_, sky_;
+    std::array<std::optional<Uniforms>, world_variant::kCount> variants_;
+    std::optional<SkyUniforms> skyUniforms_;
+    GLuint worldSampler_, skySampler_;
+    GLuint instanceBuffer_ = 0;
+    MeshRef dome_;
+    TextureRef clouds_;
+
+    // The pass being drawn and what is bound for it.
+    const Frame* frame_ = nullptr;
+    const CameraPass* pass_ = nullptr;
+    glm::mat4 viewProjection_{1.0f};
+    std::uint64_t passes_ = 0;
+    Uniforms* current_ = nullptr;
+    const Material* material_ = nullptr;
+    std::array<GLuint, 2> textures_{};
+};
+
+}  // namespace engine

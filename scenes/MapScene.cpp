@@ -39,6 +39,9 @@ void BuildLook(engine::Scene& scene, const kit::KitMap& map) {
     auto& look = environment.AddComponent<engine::RenderSettings>();
     look.ambientLight = map.ambient;
     look.skyColor = map.sky;
+    look.skyHorizon = map.sky;
+    // A deeper shade of the map's sky overhead, until the map names its own.
+    look.skyTop = map.sky * 0.75f;
     look.fog = true;
     look.fogColor = map.fogColour;
     look.fogStartDistance = map.fogStart;

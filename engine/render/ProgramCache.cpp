@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 constexpr char kMagic[4] = {'H', 'D', 'P', 'C'};
-constexpr std::uint32_t kMaxPrograms = 64;
+constexpr std::uint32_t kMaxPrograms = 256;
 
 void Put(std::string& out, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xffu));

@@ -1,7 +1,8 @@
 // Lit in linear light: albedo x (hemispheric ambient x ambient occlusion + sun x N.L x sun visibility
 // + point lights) + a Blinn-Phong highlight of the sun + emission, then linear fog, then back to sRGB.
 // The driver builds one program for each set of the features below a material uses (a software
-// renderer pays for every branch it does not take): TEXTURED, NORMAL_MAP, SPECULAR, LIT.
+// renderer pays for every branch it does not take): TEXTURED, NORMAL_MAP, SPECULAR, LIT, and
+// POINT_LIGHTS, the number of point lights the pass has (rounded up to 1, 2 or 4; unused ones black).
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -24,9 +25,10 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uEye;
 uniform vec4 uFog;  // start, end, on, 1 for additive surfaces (they fade to black)
 uniform vec3 uFogColor;
-uniform int uPointCount;
-uniform vec4 uPointPlace[4];  // position, 1 / range squared
-uniform vec3 uPointColor[4];
+#ifdef POINT_LIGHTS
+uniform vec4 uPointPlace[POINT_LIGHTS];  // position, 1 / range squared
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
 out vec4 fragColor;
 
 #ifdef LIT
@@ -46,12 +48,14 @@ vec3 Lit(vec3 albedo) {
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * vLight.x;
     float sun = max(dot(n, uToSun), 0.0) * vLight.y;
     light += uSunColor * sun;
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uPointCount) break;
+#ifdef POINT_LIGHTS
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 toLight = uPointPlace[i].xyz - vWorld;
-        float near = max(1.0 - dot(toLight, toLight) * uPointPlace[i].w, 0.0);
-        light += uPointColor[i] * (near * near * max(dot(n, normalize(toLight)), 0.0));
+        float squared = dot(toLight, toLight);
+        float near = max(1.0 - squared * uPointPlace[i].w, 0.0);
+        light += uPointColor[i] * (near * near * max(dot(n, toLight), 0.0) * inversesqrt(max(squared, 1e-4)));
     }
+#endif
     vec3 rgb = albedo * light;
 #ifdef SPECULAR
     vec3 halfway = normalize(uToSun + normalize(uEye - vWorld));

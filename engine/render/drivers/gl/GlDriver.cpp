@@ -18,11 +18,12 @@ namespace engine {
 namespace {
 
 // The programs of the set: the UI's is built at start, the others the first time they draw.
-enum ProgramIndex : size_t { kUiProgram, kSkyProgram, kFirstWorldProgram };
+enum ProgramIndex : size_t { kUiProgram, kSkyProgram, kSunProgram, kFirstWorldProgram };
 
 std::vector<GlProgramSource> ProgramSources() {
     std::vector<GlProgramSource> sources = {{shaders::kUiVertex, shaders::kUiFragment, {}},
-                                            {shaders::kSkyVertex, shaders::kSkyFragment, {}}};
+                                            {shaders::kSkyVertex, shaders::kSkyFragment, {}},
+                                            {shaders::kSkyVertex, shaders::kSkyFragment, "#define SUN\n"}};
     for (unsigned features = 0; features < world_variant::kCount; ++features)
         sources.push_back({shaders::kMeshVertex, shaders::kMeshFragment, world_variant::Defines(features)});
     return sources;
@@ -47,7 +48,7 @@ struct GlDriver::Impl {
         : context(std::move(keptContext)),
           resources(dialect),
           programs(std::move(set)),
-          world(resources, *programs, kFirstWorldProgram, kSkyProgram),
+          world(resources, *programs, kFirstWorldProgram, kSkyProgram, kSunProgram),
           uiProgram(ui),
           uiProjection(glGetUniformLocation(ui, "uProjection")),
           uiTexture(glGetUniformLocation(ui, "uTexture")) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -14,12 +15,14 @@ namespace engine {
 
 namespace world_variant {
 
-unsigned Of(const Material& m) {
+unsigned Of(const Material& m, size_t pointLights) {
     const TextureRef& main = m.mainTexture();
     const unsigned textured = Drawable(main) || RenderTarget(main) ? kTextured : 0;
     if (!m.lit) return textured;
     const unsigned bumped = Drawable(m.GetTexture(Material::kBumpMap)) ? kNormalMap : 0;
-    return kLit | textured | bumped | (m.specular > 0.0f ? kSpecular : 0);
+    unsigned lights = 0;
+    while (kLightCounts[lights] < std::min<size_t>(pointLights, kMaxPointLights)) ++lights;
+    return kLit | textured | bumped | (m.specular > 0.0f ? kSpecular : 0) | lights << kLightShift;
 }
 
 std::string Defines(unsigned features) {
@@ -29,6 +32,8 @@ std::string Defines(unsigned features) {
                              {kSpecular, "SPECULAR"},
                              {kLit, "LIT"}})
         if (features & bit) defines += std::string("#define ") + name + "\n";
+    if (const unsigned lights = kLightCounts[features >> kLightShift]; lights)
+        defines += "#define POINT_LIGHTS " + std::to_string(lights) + "\n";
     return defines;
 }
 
@@ -73,10 +78,12 @@ float SpecularExponent(float smoothness) {
     return std::exp2(1.0f + 10.0f * std::clamp(smoothness, 0.0f, 1.0f));
 }
 
-// Unit directions around the eye in rings, closer together near the horizon where the sky changes most.
+// Unit directions around the eye in rings, closer together near the horizon where the sky changes
+// most: fine enough for the gradient, the glow and the clouds to be worked out per vertex.
 MeshRef SkyDome() {
-    constexpr int kSegments = 32;
-    constexpr float kRings[] = {-90, -20, -6, -2, 0, 2, 5, 9, 14, 20, 28, 38, 50, 65, 80, 90};
+    constexpr int kSegments = 48;
+    constexpr float kRings[] = {-90, -20, -8, -3, 0,  1.5f, 3,  5,  7.5f, 10, 13,
+                                16,  20,  24, 29, 35, 42,   50, 60, 70,   80, 90};
     Mesh dome;
     dome.name = "sky dome";
     for (float elevation : kRings)
@@ -93,6 +100,29 @@ MeshRef SkyDome() {
             for (std::uint32_t i : {a, b, a + 1, a + 1, b, b + 1}) dome.indices.push_back(i);
         }
     return MakeMesh(std::move(dome));
+}
+
+MeshRef SunSquare() {
+    Mesh square;
+    square.name = "sun";
+    for (glm::vec2 corner : {glm::vec2(-1, -1), {1, -1}, {1, 1}, {-1, 1}})
+        square.vertices.push_back({glm::vec3(corner, 0.0f)});
+    square.indices = {0, 1, 2, 0, 2, 3};
+    return MakeMesh(std::move(square));
+}
+
+// The clouds' noise at a point of their plane, as sky.vert reads it (bilinear, tiling).
+float CloudNoise(const Texture& noise, glm::vec2 plane) {
+    const glm::vec2 at = (plane - glm::floor(plane)) * glm::vec2(noise.width, noise.height) - 0.5f;
+    const glm::ivec2 low(glm::floor(at));
+    const glm::vec2 t = at - glm::floor(at);
+    auto alpha = [&](int x, int y) {
+        x = (x % noise.width + noise.width) % noise.width;
+        y = (y % noise.height + noise.height) % noise.height;
+        return static_cast<float>(noise.rgba[static_cast<size_t>(y * noise.width + x) * 4 + 3]) / 255.0f;
+    };
+    return glm::mix(glm::mix(alpha(low.x, low.y), alpha(low.x + 1, low.y), t.x),
+                    glm::mix(alpha(low.x, low.y + 1), alpha(low.x + 1, low.y + 1), t.x), t.y);
 }
 
 }  // namespace
@@ -114,32 +144,35 @@ GlWorldPass::Uniforms::Uniforms(GLuint p)
       eye(glGetUniformLocation(p, "uEye")),
       fog(glGetUniformLocation(p, "uFog")),
       fogColor(glGetUniformLocation(p, "uFogColor")),
-      pointCount(glGetUniformLocation(p, "uPointCount")),
       pointPlace(glGetUniformLocation(p, "uPointPlace")),
       pointColor(glGetUniformLocation(p, "uPointColor")) {}
 
 GlWorldPass::SkyUniforms::SkyUniforms(GLuint p)
     : program(p),
       viewProjection(glGetUniformLocation(p, "uViewProjection")),
+      toSun(glGetUniformLocation(p, "uToSun")),
+      sunColor(glGetUniformLocation(p, "uSunColor")),
       top(glGetUniformLocation(p, "uTop")),
       horizon(glGetUniformLocation(p, "uHorizon")),
       ground(glGetUniformLocation(p, "uGround")),
-      toSun(glGetUniformLocation(p, "uToSun")),
-      sunColor(glGetUniformLocation(p, "uSunColor")),
-      sun(glGetUniformLocation(p, "uSun")),
+      glow(glGetUniformLocation(p, "uGlow")),
       clouds(glGetUniformLocation(p, "uClouds")),
       cloudColor(glGetUniformLocation(p, "uCloudColor")),
       fog(glGetUniformLocation(p, "uFog")),
       fogColor(glGetUniformLocation(p, "uFogColor")),
-      cloudTex(glGetUniformLocation(p, "uCloudTex")) {}
+      cloudTex(glGetUniformLocation(p, "uCloudTex")),
+      sunSize(glGetUniformLocation(p, "uSunSize")),
+      sunShows(glGetUniformLocation(p, "uSunShows")) {}
 
-GlWorldPass::GlWorldPass(GlResources& resources, GlProgramSet& programs, size_t firstWorld, size_t sky)
+GlWorldPass::GlWorldPass(GlResources& resources, GlProgramSet& programs, size_t firstWorld, size_t sky,
+                         size_t sun)
     : resources_(resources),
       programs_(programs),
       firstWorld_(firstWorld),
       sky_(sky),
+      sun_(sun),
       worldSampler_(MakeSampler(GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR, Anisotropy())),
-      // Bounded coordinates and one level: the clouds need no more, and cost the sky little.
+      // The clouds are read per vertex of the dome, from one level.
       skySampler_(MakeSampler(GL_REPEAT, GL_LINEAR)) {
     glGenBuffers(1, &instanceBuffer_);
 }
@@ -205,18 +238,17 @@ bool GlWorldPass::Use(unsigned features) {
     glUniform3fv(u.groundAmbient, 1, glm::value_ptr(l.groundAmbient));
     glUniform3fv(u.eye, 1, glm::value_ptr(pass_->eye));
     glUniform3fv(u.fogColor, 1, glm::value_ptr(l.fogColor));
-    std::array<glm::vec4, kMaxPointLights> places{};
-    std::array<glm::vec3, kMaxPointLights> colors{};
-    const size_t lights = std::min(pass_->pointLights.size(), kMaxPointLights);
-    for (size_t i = 0; i < lights; ++i) {
-        const PointLightItem& p = pass_->pointLights[i];
-        places[i] = glm::vec4(p.position, 1.0f / (p.range * p.range));
-        colors[i] = p.color;
-    }
-    glUniform1i(u.pointCount, static_cast<GLint>(lights));
-    if (lights) {
-        glUniform4fv(u.pointPlace, static_cast<GLsizei>(lights), glm::value_ptr(places[0]));
-        glUniform3fv(u.pointColor, static_cast<GLsizei>(lights), glm::value_ptr(colors[0]));
+    // The variant's count of lights, those the pass has not black.
+    if (const unsigned count = world_variant::kLightCounts[features >> world_variant::kLightShift]; count) {
+        std::array<glm::vec4, kMaxPointLights> places{};
+        std::array<glm::vec3, kMaxPointLights> colors{};
+        for (size_t i = 0; i < std::min<size_t>(pass_->pointLights.size(), count); ++i) {
+            const PointLightItem& p = pass_->pointLights[i];
+            places[i] = glm::vec4(p.position, 1.0f / (p.range * p.range));
+            colors[i] = p.color;
+        }
+        glUniform4fv(u.pointPlace, static_cast<GLsizei>(count), glm::value_ptr(places[0]));
+        glUniform3fv(u.pointColor, static_cast<GLsizei>(count), glm::value_ptr(colors[0]));
     }
     return true;
 }
@@ -267,7 +299,7 @@ void GlWorldPass::Bind(const Material& m) {
 void GlWorldPass::DrawItems(const std::vector<DrawItem>& items) {
     for (const DrawItem& item : items) {
         GlResources::GpuMesh* gpu = resources_.MeshFor(item.mesh);
-        if (!gpu || !Use(world_variant::Of(*item.material))) continue;
+        if (!gpu || !Use(world_variant::Of(*item.material, pass_->pointLights.size()))) continue;
         Bind(*item.material);
         for (GLuint column = 0; column < 4; ++column)
             glVertexAttrib4fv(kModelAttribute + column, glm::value_ptr(item.model[static_cast<int>(column)]));
@@ -280,7 +312,7 @@ void GlWorldPass::DrawItems(const std::vector<DrawItem>& items) {
 void GlWorldPass::DrawInstanced(const std::vector<InstancedItem>& items) {
     for (const InstancedItem& item : items) {
         GlResources::GpuMesh* gpu = resources_.MeshFor(item.mesh);
-        if (!gpu || !Use(world_variant::Of(*item.material))) continue;
+        if (!gpu || !Use(world_variant::Of(*item.material, pass_->pointLights.size()))) continue;
         Bind(*item.material);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         glBufferData(GL_ARRAY_BUFFER,
@@ -310,17 +342,17 @@ void GlWorldPass::DrawSky() {
     glm::mat4 aroundEye = viewProjection_;
     aroundEye[3] = viewProjection_ * glm::vec4(pass_->eye, 1.0f);  // the dome moves with the eye
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(aroundEye));
+    glUniform3fv(u.toSun, 1, glm::value_ptr(-l.lightDirection));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(look.sunColor));
     glUniform3fv(u.top, 1, glm::value_ptr(look.top));
     glUniform3fv(u.horizon, 1, glm::value_ptr(look.horizon));
     glUniform3fv(u.ground, 1, glm::value_ptr(look.ground));
-    glUniform3fv(u.toSun, 1, glm::value_ptr(-l.lightDirection));
-    glUniform3fv(u.sunColor, 1, glm::value_ptr(look.sunColor));
-    const bool disc = look.sunDiscSize > 0.0f;
-    glUniform2f(u.sun, disc ? std::cos(glm::radians(look.sunDiscSize * 0.5f)) : 2.0f, disc ? 0.35f : 0.0f);
+    glUniform1f(u.glow, look.sunDiscSize > 0.0f ? 0.35f : 0.0f);
     // The clouds drift slowly with game time, wrapped so the coordinates stay small.
-    const auto drift = static_cast<float>(std::fmod(frame_->time * 0.004, 1.0));
-    glUniform4f(u.clouds, std::clamp(look.cloudCover, 0.0f, 1.0f), drift, drift * 0.6f,
-                look.cloudCover > 0.0f ? 1.0f : 0.0f);
+    const auto drift = static_cast<float>(std::fmod(frame_->time * 0.003, 1.0));
+    const glm::vec4 clouds(std::clamp(look.cloudCover, 0.0f, 1.0f), drift, drift * 0.6f,
+                           look.cloudCover > 0.0f ? 1.0f : 0.0f);
+    glUniform4fv(u.clouds, 1, glm::value_ptr(clouds));
     glUniform3fv(u.cloudColor, 1, glm::value_ptr(look.cloudColor));
     glUniform4f(u.fog, l.fog && pass_->fog ? 1.0f : 0.0f, 0.12f, 0.0f, 0.0f);
     glUniform3fv(u.fogColor, 1, glm::value_ptr(glm::pow(l.fogColor, glm::vec3(1.0f / 2.2f))));
@@ -328,14 +360,50 @@ void GlWorldPass::DrawSky() {
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, skySampler_);
     glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(clouds_, TextureUse::Ui));
+    textures_[0] = 0;
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(dome->vao);
     glDrawElements(GL_TRIANGLES, dome->count, GL_UNSIGNED_INT, nullptr);
+    if (look.sunDiscSize > 0.0f) DrawSun(aroundEye, clouds);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glBindSampler(0, worldSampler_);
-    textures_[0] = 0;
+}
+
+// The sun's disc over the dome, as much of it as the cloud before it lets through.
+void GlWorldPass::DrawSun(const glm::mat4& aroundEye, glm::vec4 clouds) {
+    const glm::vec3 toSun = -frame_->lighting.lightDirection;
+    if (toSun.y < -0.05f) return;  // below the horizon
+    if (!sunUniforms_) {
+        const GLuint program = programs_.Get(sun_);
+        if (!program) return;
+        sunUniforms_.emplace(program);
+        sunSquare_ = SunSquare();
+    }
+    GlResources::GpuMesh* square = resources_.MeshFor(sunSquare_);
+    if (!square) return;
+    // As sky.vert's Cloud() has it.
+    const glm::vec2 plane = glm::vec2(toSun.x, toSun.z) / (std::max(toSun.y, 0.0f) + 0.1f) * 0.22f +
+                            glm::vec2(clouds.y, clouds.z);
+    const float cloud = clouds.w *
+                        glm::smoothstep(1.0f - clouds.x, 1.25f - clouds.x, CloudNoise(*clouds_, plane)) *
+                        glm::smoothstep(0.0f, 0.15f, toSun.y);
+    const SkyUniforms& u = *sunUniforms_;
+    const SkyLook& look = frame_->lighting.sky;
+    glUseProgram(u.program);
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(aroundEye));
+    glUniform3fv(u.toSun, 1, glm::value_ptr(toSun));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(look.sunColor));
+    // The disc fills 0.8 of the square.
+    glUniform1f(u.sunSize, std::tan(glm::radians(look.sunDiscSize * 0.5f)) / 0.8f);
+    glUniform1f(u.sunShows, 1.0f - 0.92f * cloud);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glBindVertexArray(square->vao);
+    glDrawElements(GL_TRIANGLES, square->count, GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_BLEND);
+    material_ = nullptr;  // the blend function is the next material's to set again
 }
 
 }  // namespace engine

@@ -20,9 +20,12 @@ namespace engine {
 // at compile time.
 namespace world_variant {
 inline constexpr unsigned kTextured = 1, kNormalMap = 2, kSpecular = 4, kLit = 8;
-inline constexpr size_t kCount = 16;
-// The features the material uses (an unlit one is only ever textured or not).
-unsigned Of(const Material& material);
+// Bits 4 and 5: how many point lights a lit variant adds up, 0, 1, 2 or 4 (kLightCounts).
+inline constexpr unsigned kLightShift = 4;
+inline constexpr unsigned kLightCounts[] = {0, 1, 2, 4};
+inline constexpr size_t kCount = 64;
+// The features the material uses (an unlit one is only ever textured or not), lit by `pointLights`.
+unsigned Of(const Material& material, size_t pointLights);
 // "#define" lines for the features.
 std::string Defines(unsigned features);
 }  // namespace world_variant
@@ -32,8 +35,8 @@ std::string Defines(unsigned features);
 // and the sky dome behind them.
 class GlWorldPass {
 public:
-    // The world's variants are programs `firstWorld` on in the set, the sky's `sky`.
-    GlWorldPass(GlResources& resources, GlProgramSet& programs, size_t firstWorld, size_t sky);
+    // The world's variants are programs `firstWorld` on in the set, the sky dome's `sky`, the sun's `sun`.
+    GlWorldPass(GlResources& resources, GlProgramSet& programs, size_t firstWorld, size_t sky, size_t sun);
     ~GlWorldPass();
     GlWorldPass(const GlWorldPass&) = delete;
     GlWorldPass& operator=(const GlWorldPass&) = delete;
@@ -46,14 +49,14 @@ private:
         explicit Uniforms(GLuint program);
         GLuint program;
         GLint viewProjection, uvTransform, baked, mainTex, bumpMap, color, emission, specular, toSun,
-            sunColor, skyAmbient, groundAmbient, eye, fog, fogColor, pointCount, pointPlace, pointColor;
+            sunColor, skyAmbient, groundAmbient, eye, fog, fogColor, pointPlace, pointColor;
         std::uint64_t pass = 0;  // the pass whose light and view it has
     };
     struct SkyUniforms {
         explicit SkyUniforms(GLuint program);
         GLuint program;
-        GLint viewProjection, top, horizon, ground, toSun, sunColor, sun, clouds, cloudColor, fog, fogColor,
-            cloudTex;
+        GLint viewProjection, toSun, sunColor, top, horizon, ground, glow, clouds, cloudColor, fog, fogColor,
+            cloudTex, sunSize, sunShows;
     };
 
     bool Use(unsigned features);
@@ -62,16 +65,17 @@ private:
     void DrawItems(const std::vector<DrawItem>& items);
     void DrawInstanced(const std::vector<InstancedItem>& items);
     void DrawSky();
+    void DrawSun(const glm::mat4& aroundEye, glm::vec4 clouds);
 
     GlResources& resources_;
     GlProgramSet& programs_;
-    size_t firstWorld_, sky_;
+    size_t firstWorld_, sky_, sun_;
     std::array<std::optional<Uniforms>, world_variant::kCount> variants_;
-    std::optional<SkyUniforms> skyUniforms_;
+    std::optional<SkyUniforms> skyUniforms_, sunUniforms_;
     GLuint worldSampler_, skySampler_;
     GLuint instanceBuffer_ = 0;
-    MeshRef dome_;
-    TextureRef clouds_;
+    MeshRef dome_, sunSquare_;
+    std::shared_ptr<Texture> clouds_;
 
     // The pass being drawn and what is bound for it.
     const Frame* frame_ = nullptr;

@@ -185,4 +185,12 @@ TEST(WindowedRun, TheWorldIsTexturedAndLitUnderASkyWithEffectsAViewModelAndACame
     EXPECT_FALSE(magenta(png.at(560, 80)) || yellow(png.at(560, 80))) << "the sky through its clear corners";
 }
 
+// The browser build compiles the same shaders as GLSL ES 3.00: every program and variant builds so.
+TEST(WindowedRun, EveryProgramBuildsAsOpenGlEs3) {
+    if (!testsupport::XServerAvailable()) GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
+    const int code = RunProgram({"xvfb-run", "-a", ES_SHADER_CHECK});
+    if (code == 3) GTEST_SKIP() << "no OpenGL ES 3 context here";
+    EXPECT_EQ(code, 0) << "a program does not build as GLSL ES 3.00 (the reason is in the output)";
+}
+
 }  // namespace

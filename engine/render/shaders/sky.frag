@@ -1,5 +1,5 @@
 // The dome's colour as it comes; with SUN, the sun's round disc, dimmed by the clouds before it.
-precision mediump float;
+precision highp float;
 #ifdef SUN
 in vec2 vCorner;
 uniform vec3 uSunColor;

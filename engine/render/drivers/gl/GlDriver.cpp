@@ -86,6 +86,12 @@ std::unique_ptr<GlDriver> GlDriver::Create(Logbook& log, Options options) {
         std::make_unique<Impl>(std::move(options.context), options.dialect, std::move(programs), ui)));
 }
 
+bool GlDriver::BuildAllPrograms() {
+    bool built = true;
+    for (size_t i = 0; i < impl_->programs->size(); ++i) built = impl_->programs->Get(i) != 0 && built;
+    return built;
+}
+
 void GlDriver::Impl::Draw(const Frame& frame, const ClearPass& pass) {
     glViewport(0, 0, frame.size.x, frame.size.y);
     glDisable(GL_SCISSOR_TEST);

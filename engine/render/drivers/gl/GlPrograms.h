@@ -35,6 +35,7 @@ public:
 
     // The program of source `index`; 0 when it does not build (logged once).
     GLuint Get(size_t index);
+    size_t size() const { return sources_.size(); }
 
 private:
     std::vector<GlProgramSource> sources_;

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/SaveNotice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/console/Console.h"
 #include "engine/console/ScenarioRunner.h"
@@ -24,6 +25,7 @@
 #include "game/frontend/FrontendConsole.h"
 #include "kits/adnet/AdNetwork.h"
 #include "kits/adnet/AdOverlayDrawing.h"
+#include "kits/world/MaterialLibrary.h"
 #include "scenes/SceneRegistry.h"
 
 namespace app {
@@ -62,6 +64,16 @@ T& Ensure(engine::Engine& engine, Args&&... args) {
     if (T* found = engine.Find<T>()) return *found;
     return engine.Add(std::make_unique<T>(std::forward<Args>(args)...));
 }
+
+// The world's textures as the build made them: in HUNTDOWN_TEXTURES when set, else in the build tree.
+std::filesystem::path ShippedTextures() {
+    if (const char* folder = std::getenv("HUNTDOWN_TEXTURES"); folder && *folder) return folder;
+#ifdef HUNTDOWN_TEXTURE_DIR
+    return HUNTDOWN_TEXTURE_DIR;
+#else
+    return {};
+#endif
+}
 }  // namespace
 
 std::string RunConsoleLine(engine::Engine& engine, const std::string& line) {
@@ -89,6 +101,10 @@ void AddGameSubsystems(engine::Engine& engine, const Options& options) {
     AddStore(engine, options);
     Ensure<engine::PhysicsWorld>(engine);
     Ensure<engine::NavigationSystem>(engine);
+    auto& materials = Ensure<world::MaterialLibrary>(engine);
+    materials.shippedFolder = ShippedTextures();
+    // With no data folder at all (the game runs unsaved) the textures it makes are not kept either.
+    if (const auto dir = DataDir(options)) materials.cacheFolder = *dir / kTextureCacheFolderName;
     if (!engine.Find<adnet::AdNetwork>()) {
         auto& ads = engine.Add(std::make_unique<adnet::AdNetwork>(engine));
         // Taps on the ad network's own overlay never reach the game's UI.
@@ -116,14 +132,23 @@ void AddGameSubsystems(engine::Engine& engine, const Options& options) {
         engine.random.Seed(std::random_device{}());
 }
 
+std::optional<std::filesystem::path> DataDir(const Options& options) {
+    if (options.dataDir) return options.dataDir;
+    return engine::DefaultDataDir(kDataFolderName);
+}
+
 void AddStore(engine::Engine& engine, const Options& options) {
-    const std::filesystem::path dir = options.dataDir.value_or(engine::DefaultDataDir());
+    if (engine.Find<engine::SettingsStore>()) return;
+    const std::optional<std::filesystem::path> dir = DataDir(options);
+    if (!dir) {
+        engine.Add(engine::SettingsStore::Unsaved("there is no home folder to save in", engine.log));
+        return;
+    }
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    std::filesystem::create_directories(*dir, ec);
     // The store copes with a place it can't write (it keeps settings in memory for the run).
-    if (ec) engine.log.Write("cannot make the data directory " + dir.string() + ": " + ec.message());
-    if (!engine.Find<engine::SettingsStore>())
-        engine.Add(engine::SettingsStore::Open(dir / engine::kStoreFileName, engine.log));
+    if (ec) engine.log.Write("cannot make the data directory " + dir->string() + ": " + ec.message());
+    engine.Add(engine::SettingsStore::Open(*dir / engine::kStoreFileName, engine.log));
 }
 
 std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error) {
@@ -141,7 +166,7 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
     window.fullscreen = options.fullscreen;
     // Scenario files step fixed frames; vsync would only slow them down.
     window.vsync = !options.exec.has_value();
-    window.programCache = options.dataDir.value_or(engine::DefaultDataDir()) / kProgramCacheFileName;
+    if (const auto dir = DataDir(options)) window.programCache = *dir / kProgramCacheFileName;
     const auto parts = engine::CreateWindowedRuntime(engine, window);
     if (!parts.platform) {
         error = "the window could not be opened (see the log above)";
@@ -150,6 +175,7 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
     // Under the console, over everything else.
     adnet::InstallAdOverlay(*parts.renderer);
     parts.console->SetRunner([&engine](const std::string& line) { return RunConsoleLine(engine, line); });
+    InstallSaveNotice(*parts.renderer);
     return std::make_unique<WindowedAppRuntime>();
 #endif
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,16 +13,27 @@
 
 namespace app {
 
+// The game's folder in the user's data folder (see engine::DefaultDataDir).
+inline constexpr const char* kDataFolderName = "huntdown";
+
+// Where the settings store lives: --data-dir, else the user's data folder; none when the user has no
+// home folder to put it in.
+std::optional<std::filesystem::path> DataDir(const Options& options);
+
 // Beside the settings store: the renderer's linked shaders, so a returning player's start skips the
 // GLSL compiler.
 inline constexpr const char* kProgramCacheFileName = "shaders.cache";
+// And the world's textures as the generator made them, so a map's first load on a machine makes them
+// and later loads read them back.
+inline constexpr const char* kTextureCacheFolderName = "textures";
 
 // A headless engine with every subsystem the game runs on (see AddGameSubsystems).
 std::unique_ptr<engine::Engine> CreateEngine(const Options& options);
 
 // Adds, in main-loop order and keeping any the engine already has: input, UI events, screen, GUI
 // draw list, audio (silent until a window brings sound), the settings store (in the data dir),
-// physics, navigation, the ad network, the console.
+// physics, navigation, the world's materials (their textures kept in the data dir), the ad network,
+// the console.
 void AddGameSubsystems(engine::Engine& engine, const Options& options);
 
 // The runtime the options ask for; a windowed one opens the window and adds its parts to the engine

@@ -64,6 +64,11 @@ public:
     }
 
 protected:
+    // A component of data only (drawn, heard from, read by others), whose frame steps are empty, says so
+    // from its constructor: the update and GUI passes then leave it out.
+    struct DataOnly {};
+    explicit Component(DataOnly) : framePasses_(false) {}
+
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -91,6 +96,7 @@ private:
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
+    bool framePasses_ = true;  // takes part in the update and GUI passes
     bool created_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable

@@ -8,6 +8,7 @@ namespace engine {
 
 void ActivateComponent(Component& c) {
     if (c.pendingDestroy_ || !c.owner_->activeInHierarchy()) return;
+    if (!c.started_) c.owner_->scene().startsPending_ = true;
     if (!c.created_) {
         c.created_ = true;
         c.OnCreate();
@@ -140,11 +141,21 @@ void Scene::NotifyComponentAdded(GameObject& object, Component& component) {
     if (live() && object.activeInHierarchy()) ActivateComponent(component);
 }
 
-void Scene::ForEachComponent(const std::function<void(Component&)>& fn) {
-    std::vector<Component*> snapshot;
-    snapshot.reserve(objects_.size() * 2);
+// Every component of the scene as the pass begins; components added during the pass wait for the
+// next one. The list is kept between passes (a pass inside a pass gets one of its own), so a frame's
+// passes cost no allocation.
+template <typename Fn>
+void Scene::ForEachComponent(Fn&& fn, bool framePass) {
+    struct Pass {
+        int& depth;
+        ~Pass() { --depth; }
+    } pass{++passes_};
+    std::vector<Component*> nested;
+    std::vector<Component*>& snapshot = pass.depth == 1 ? snapshot_ : nested;
+    snapshot.clear();
     for (auto& o : objects_)
-        for (auto& c : o->components_) snapshot.push_back(c.get());
+        for (auto& c : o->components_)
+            if (!framePass || c->framePasses_) snapshot.push_back(c.get());
     for (auto* c : snapshot) fn(*c);
 }
 
@@ -157,6 +168,9 @@ void Scene::Awake() {
 }
 
 void Scene::StartPending() {
+    // Only a component made or enabled since the last pass can be waiting for its start.
+    if (!startsPending_) return;
+    startsPending_ = false;
     ForEachComponent([](Component& c) {
         if (c.created_ && !c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) {
             c.started_ = true;
@@ -166,9 +180,11 @@ void Scene::StartPending() {
 }
 
 void Scene::Update() {
-    ForEachComponent([](Component& c) {
-        if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) c.OnUpdate();
-    });
+    ForEachComponent(
+        [](Component& c) {
+            if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) c.OnUpdate();
+        },
+        true);
 }
 
 void Scene::StepSequences(double scaledTime, std::int64_t frame) {
@@ -180,9 +196,11 @@ void Scene::StepSequences(double scaledTime, std::int64_t frame) {
 }
 
 void Scene::Gui() {
-    ForEachComponent([](Component& c) {
-        if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) c.OnGui();
-    });
+    ForEachComponent(
+        [](Component& c) {
+            if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) c.OnGui();
+        },
+        true);
 }
 
 void Scene::FlushDestroyed() {

@@ -70,16 +70,22 @@ public:
 
 private:
     friend class GameObject;
+    friend void ActivateComponent(Component& component);
     void NotifyActivated(GameObject& object);
     void NotifyDeactivated(GameObject& object);
     void NotifyComponentAdded(GameObject& object, Component& component);
-    void ForEachComponent(const std::function<void(Component&)>& fn);
+    // `framePass`: the update or GUI pass, which leaves out components of data only.
+    template <typename Fn>
+    void ForEachComponent(Fn&& fn, bool framePass = false);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     bool live_ = false;
     int buildDepth_ = 0;
     bool hasPendingDestroy_ = false;
+    std::vector<Component*> snapshot_;
+    int passes_ = 0;
+    bool startsPending_ = false;
 };
 
 // Runs a component's enable-side lifecycle (OnCreate once, then OnEnable) when its object is active.

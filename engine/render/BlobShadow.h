@@ -11,6 +11,7 @@ namespace engine {
 // rises above the ground and is drawn on the object's layer.
 class BlobShadow final : public Component {
 public:
+    BlobShadow() : Component(DataOnly{}) {}
     float radius = 0.45f;   // metres, on the ground
     float strength = 0.6f;  // 0..1, how much of the light it takes away at its middle
     // The world height of the ground under the object; NaN: the object's own height (its origin is at

@@ -13,6 +13,9 @@ namespace engine {
 // How a surface is drawn: a colour multiplied by its main texture ("_MainTex"), lit by the
 // scene's directional light unless `lit` is off. Blended materials (alpha or additive) are drawn in a
 // second pass after every opaque one; `transparent` says "blend is not Opaque" (SetBlend keeps both).
+// A normal map ("_BumpMap", tangent space) bends the light over the surface; `specular` and
+// `smoothness` give it a highlight, `emission` a glow of its own. Surfaces with `receivesBakedLight`
+// take the baked light of their vertices (Vertex::light) and of their renderer (MeshRenderer::probeLight).
 struct Material {
     static constexpr std::string_view kMainTex = "_MainTex";
     static constexpr std::string_view kBumpMap = "_BumpMap";  // tangent-space normal map

@@ -22,7 +22,8 @@ struct Mesh {
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
-    // Moved on by whoever rewrites the vertices of a mesh already drawn (particles, decals).
+    // Moved on by whoever rewrites the vertices of a mesh already drawn (particles, decals): the
+    // renderer uploads it again.
     std::uint64_t revision = 0;
 
     size_t triangleCount() const { return indices.size() / 3; }

@@ -10,6 +10,7 @@ namespace engine {
 // it (a colour, "_MainTex") affects this object only.
 class MeshRenderer final : public Component {
 public:
+    MeshRenderer() : Component(DataOnly{}) {}
     MeshRef mesh;
     MaterialRef sharedMaterial;
     // The baked light where a moving object stands (ambient occlusion, sun visibility), written each

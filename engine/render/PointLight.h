@@ -9,6 +9,7 @@ namespace engine {
 // renderer lights with the few nearest the camera.
 class PointLight final : public Component {
 public:
+    PointLight() : Component(DataOnly{}) {}
     glm::vec3 color{1.0f, 0.8f, 0.5f};
     float intensity = 1.0f;
     float range = 6.0f;

@@ -14,6 +14,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -294,6 +295,7 @@ void BuildAmmoPickups(engine::Scene& scene, const KitMap& map) {
         object.transform().SetPosition(map.ammo[i]);
         object.AddComponent<KitAmmoPickup>();
         AddBoxVisual(object, {0.0f, 0.2f, 0.0f}, {0.6f, 0.4f, 0.4f}, {0.25f, 0.35f, 0.2f});
+        object.AddComponent<engine::BlobShadow>().radius = 0.5f;
     }
 }
 

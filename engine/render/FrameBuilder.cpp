@@ -296,8 +296,11 @@ void AddWorldPasses(Engine& engine, Frame& frame) {
     // Cameras drawing into textures first, so the window's UI shows what they drew this frame.
     for (const Camera* camera : parts.cameras)
         if (camera->targetTexture) AddCameraPasses(frame, *camera, parts, settings);
+    // The window shows the sky colour behind its cameras' views, black with none (a menu).
+    const bool windowCameras = std::any_of(parts.cameras.begin(), parts.cameras.end(),
+                                           [](const Camera* c) { return !c->targetTexture; });
     frame.passes.push_back(
-        ClearPass{parts.cameras.empty() ? glm::vec4(0, 0, 0, 1) : glm::vec4(settings.skyColor, 1)});
+        ClearPass{windowCameras ? glm::vec4(settings.skyColor, 1) : glm::vec4(0, 0, 0, 1)});
     for (const Camera* camera : parts.cameras)
         if (!camera->targetTexture) AddCameraPasses(frame, *camera, parts, settings);
 }

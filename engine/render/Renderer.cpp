@@ -49,6 +49,12 @@ void Renderer::CountFrame(Engine& engine) {
                            [stats = stats_] { return ConsoleValue{static_cast<double>(stats->drawCalls)}; });
     console->RegisterValue("render.triangles",
                            [stats = stats_] { return ConsoleValue{static_cast<double>(stats->triangles)}; });
+    console->RegisterValue(
+        "render.showFps", [show = showFrameRate_] { return ConsoleValue{*show}; },
+        [show = showFrameRate_](const ConsoleValue& value) {
+            *show = std::get<bool>(value);
+            return true;
+        });
 }
 
 void Renderer::DrawFrameRate() {
@@ -65,7 +71,7 @@ void Renderer::DrawFrame(Engine& engine) {
     batch_.Clear();
     for (auto& pass : passes_) pass(engine, batch_);
     for (auto& [order, overlay] : overlays_) overlay(engine, batch_);
-    if (showFrameRate) DrawFrameRate();
+    if (*showFrameRate_) DrawFrameRate();
     if (!batch_.commands().empty()) frame_.passes.emplace_back(BuildCanvasPass(batch_, size_, fonts_));
     *stats_ = CountStats(frame_);
     driver_->Draw(frame_);

@@ -23,7 +23,8 @@ namespace engine {
 // objects first and then transparent ones back to front (FrameBuilder.h); then the UI passes
 // (widgets, the immediate-mode GUI) and last the overlays (console, ads), all in reference-canvas
 // units (UiGeometry.h). With a Console on the engine it registers "render.fps" (frames drawn over the
-// last second), "render.drawCalls" and "render.triangles" (the last frame).
+// last second), "render.drawCalls" and "render.triangles" (the last frame), and the switch
+// "render.showFps".
 class Renderer final : public Subsystem {
 public:
     using UiPass = std::function<void(Engine&, UiBatch&)>;
@@ -54,8 +55,10 @@ public:
     const Stats& stats() const { return *stats_; }
     // Frames drawn over the last second of real time.
     int framesPerSecond() const { return static_cast<int>(frameTimes_.size()); }
-    // Draws the frame rate at the top right, over everything (a setting switches it).
-    bool showFrameRate = false;
+    // Draws the frame rate at the top right, over everything (the console's "render.showFps", the
+    // game's --show-fps).
+    void SetShowFrameRate(bool show) { *showFrameRate_ = show; }
+    bool showFrameRate() const { return *showFrameRate_; }
 
 private:
     void CountFrame(Engine& engine);
@@ -71,6 +74,7 @@ private:
     // Shared with the console's readings, which may outlive the renderer.
     std::shared_ptr<Stats> stats_ = std::make_shared<Stats>();
     std::shared_ptr<int> framesPerSecond_ = std::make_shared<int>(0);
+    std::shared_ptr<bool> showFrameRate_ = std::make_shared<bool>(false);
     std::deque<std::chrono::steady_clock::time_point> frameTimes_;
     bool consoleValues_ = false;
 };

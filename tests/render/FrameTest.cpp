@@ -282,7 +282,8 @@ TEST_F(FrameFixture, TheRendererCountsItsFramesAndShowsItsFiguresOnTheConsole) {
     EXPECT_EQ(console.ReadValue("render.triangles"),
               ConsoleValue{static_cast<double>(Mesh::Box().triangleCount() + 1)});
 
-    renderer.showFrameRate = true;
+    EXPECT_TRUE(console.Execute("set render.showFps true").ok);
+    EXPECT_TRUE(renderer.showFrameRate());
     renderer.Render(engine);
     const auto& canvas = std::get<CanvasPass>(frames.back().passes.back());
     EXPECT_FALSE(canvas.runs.empty()) << "the frame rate, drawn over the frame";

@@ -15,13 +15,13 @@ namespace engine {
 
 namespace world_variant {
 
-unsigned Of(const Material& m, size_t pointLights) {
+unsigned Of(const Material& m, size_t pointLights, const Budget& budget) {
     const TextureRef& main = m.mainTexture();
     const unsigned textured = Drawable(main) || RenderTarget(main) ? kTextured : 0;
     if (!m.lit) return textured;
-    const unsigned bumped = Drawable(m.GetTexture(Material::kBumpMap)) ? kNormalMap : 0;
+    const unsigned bumped = budget.normalMaps && Drawable(m.GetTexture(Material::kBumpMap)) ? kNormalMap : 0;
     unsigned lights = 0;
-    while (kLightCounts[lights] < std::min<size_t>(pointLights, kMaxPointLights)) ++lights;
+    while (kLightCounts[lights] < std::min({pointLights, budget.pointLights, kMaxPointLights})) ++lights;
     return kLit | textured | bumped | (m.specular > 0.0f ? kSpecular : 0) | lights << kLightShift;
 }
 
@@ -171,6 +171,7 @@ GlWorldPass::GlWorldPass(GlResources& resources, GlProgramSet& programs, size_t 
       firstWorld_(firstWorld),
       sky_(sky),
       sun_(sun),
+      budget_(SoftwareRenderer() ? world_variant::Budget{false, 2} : world_variant::Budget{}),
       worldSampler_(MakeSampler(GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR, Anisotropy())),
       // The clouds are read per vertex of the dome, from one level.
       skySampler_(MakeSampler(GL_REPEAT, GL_LINEAR)) {
@@ -299,7 +300,7 @@ void GlWorldPass::Bind(const Material& m) {
 void GlWorldPass::DrawItems(const std::vector<DrawItem>& items) {
     for (const DrawItem& item : items) {
         GlResources::GpuMesh* gpu = resources_.MeshFor(item.mesh);
-        if (!gpu || !Use(world_variant::Of(*item.material, pass_->pointLights.size()))) continue;
+        if (!gpu || !Use(world_variant::Of(*item.material, pass_->pointLights.size(), budget_))) continue;
         Bind(*item.material);
         for (GLuint column = 0; column < 4; ++column)
             glVertexAttrib4fv(kModelAttribute + column, glm::value_ptr(item.model[static_cast<int>(column)]));
@@ -312,7 +313,7 @@ void GlWorldPass::DrawItems(const std::vector<DrawItem>& items) {
 void GlWorldPass::DrawInstanced(const std::vector<InstancedItem>& items) {
     for (const InstancedItem& item : items) {
         GlResources::GpuMesh* gpu = resources_.MeshFor(item.mesh);
-        if (!gpu || !Use(world_variant::Of(*item.material, pass_->pointLights.size()))) continue;
+        if (!gpu || !Use(world_variant::Of(*item.material, pass_->pointLights.size(), budget_))) continue;
         Bind(*item.material);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         glBufferData(GL_ARRAY_BUFFER,

@@ -24,8 +24,16 @@ inline constexpr unsigned kTextured = 1, kNormalMap = 2, kSpecular = 4, kLit = 8
 inline constexpr unsigned kLightShift = 4;
 inline constexpr unsigned kLightCounts[] = {0, 1, 2, 4};
 inline constexpr size_t kCount = 64;
-// The features the material uses (an unlit one is only ever textured or not), lit by `pointLights`.
-unsigned Of(const Material& material, size_t pointLights);
+// What the variants may use on a driver. A software renderer pays for every texel it reads and every
+// instruction on the CPU: there the world goes without normal maps and takes the light of the two
+// point lights nearest the eye, which is where the frame rate goes otherwise.
+struct Budget {
+    bool normalMaps = true;
+    size_t pointLights = kMaxPointLights;
+};
+// The features the material uses within the budget (an unlit one is only ever textured or not), lit
+// by `pointLights`.
+unsigned Of(const Material& material, size_t pointLights, const Budget& budget = {});
 // "#define" lines for the features.
 std::string Defines(unsigned features);
 }  // namespace world_variant
@@ -70,6 +78,7 @@ private:
     GlResources& resources_;
     GlProgramSet& programs_;
     size_t firstWorld_, sky_, sun_;
+    const world_variant::Budget budget_;
     std::array<std::optional<Uniforms>, world_variant::kCount> variants_;
     std::optional<SkyUniforms> skyUniforms_, sunUniforms_;
     GLuint worldSampler_, skySampler_;

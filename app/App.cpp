@@ -5,6 +5,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/GameLoop.h"
 #include "app/SaveNotice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/console/Console.h"
@@ -14,7 +15,9 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/ConsoleOverlay.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/OpenLink.h"
+#include "engine/platform/PageSaves.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowedRuntime.h"
 #include "engine/render/Renderer.h"
@@ -139,6 +142,10 @@ std::optional<std::filesystem::path> DataDir(const Options& options) {
 
 void AddStore(engine::Engine& engine, const Options& options) {
     if (engine.Find<engine::SettingsStore>()) return;
+    if (auto why = engine::PageRefusesSaves()) {
+        engine.Add(engine::SettingsStore::Unsaved(std::move(*why), engine.log));
+        return;
+    }
     const std::optional<std::filesystem::path> dir = DataDir(options);
     if (!dir) {
         engine.Add(engine::SettingsStore::Unsaved("there is no home folder to save in", engine.log));
@@ -148,17 +155,11 @@ void AddStore(engine::Engine& engine, const Options& options) {
     std::filesystem::create_directories(*dir, ec);
     // The store copes with a place it can't write (it keeps settings in memory for the run).
     if (ec) engine.log.Write("cannot make the data directory " + dir->string() + ": " + ec.message());
-    engine.Add(engine::SettingsStore::Open(*dir / engine::kStoreFileName, engine.log));
+    engine::KeepInPage(engine.Add(engine::SettingsStore::Open(*dir / engine::kStoreFileName, engine.log)));
 }
 
 std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error) {
     if (options.headless) return std::make_unique<HeadlessRuntime>();
-#ifdef __EMSCRIPTEN__
-    // The browser build draws nothing until its WebGL2 render driver arrives.
-    static_cast<void>(engine);
-    error = "this build has no window yet: run it with --headless";
-    return nullptr;
-#else
     engine::WindowOptions window;
     window.title = "Huntdown";
     window.width = options.width;
@@ -178,7 +179,6 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
     InstallSaveNotice(*parts.renderer);
     parts.renderer->SetShowFrameRate(options.showFps);
     return std::make_unique<WindowedAppRuntime>();
-#endif
 }
 
 int Main(std::span<const std::string_view> args,
@@ -211,6 +211,12 @@ int Main(std::span<const std::string_view> args,
         return 1;
     }
 
+    // A window's scenario runs frame by frame from the main loop, as play does in the browser, where
+    // the page shows a frame only once it hands control back.
+    if (!options.headless && (options.exec || engine::kMainLoopInBrowser))
+        return engine::RunMainLoop(
+            std::make_unique<GameLoop>(std::move(engine), std::move(runtime), options),
+            options.exec ? engine::FramePacing::Unpaced : engine::FramePacing::Display);
     int code = 0;
     if (options.exec) {
         engine::ScenarioRunner runner(*engine, *runtime, std::cout, std::cerr);

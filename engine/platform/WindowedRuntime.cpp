@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/mixer/MixerAudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ConsoleOverlay.h"
-#include "engine/audio/mixer/MixerAudioBackend.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiDrawing.h"
@@ -31,6 +31,7 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     GlDriver::Options gl;
     gl.programCache = options.programCache;
     gl.context = platform->contextLifetime();
+    if (platform->openGlEs()) gl.dialect = kWebGl2Dialect;
     auto driver = GlDriver::Create(engine.log, std::move(gl));
     if (!driver) return runtime;
     auto renderer = std::make_unique<Renderer>(engine.log, std::move(driver));
@@ -61,16 +62,23 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     return runtime;
 }
 
-void RunRealClock(Engine& engine, std::int64_t maxFrames) {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    for (std::int64_t frame = 0; !engine.quitRequested && (maxFrames <= 0 || frame < maxFrames); ++frame) {
-        const auto now = Clock::now();
-        const double seconds = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
-        last = now;
-        engine.RunFrame(frame == 0 ? kFixedFrameSeconds : seconds);
-    }
+void RealClockFrames::RunFrame(Engine& engine) {
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds =
+        last_ ? std::min(std::chrono::duration<double>(now - *last_).count(), 0.1) : kFixedFrameSeconds;
+    last_ = now;
+    engine.RunFrame(seconds);
+}
+
+void RealClockFrames::Stop(Engine& engine) {
     if (auto* platform = engine.Find<Platform>()) platform->NotifyQuit();
+}
+
+void RunRealClock(Engine& engine, std::int64_t maxFrames) {
+    RealClockFrames clock;
+    for (std::int64_t frame = 0; !engine.quitRequested && (maxFrames <= 0 || frame < maxFrames); ++frame)
+        clock.RunFrame(engine);
+    RealClockFrames::Stop(engine);
 }
 
 }  // namespace engine

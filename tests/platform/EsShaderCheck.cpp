@@ -25,7 +25,7 @@ int main() {
         engine::Logbook log;
         log.SetEcho(true);
         engine::GlDriver::Options options;
-        options.dialect = {"#version 300 es\n", false, false};
+        options.dialect = engine::kWebGl2Dialect;
         const auto driver = engine::GlDriver::Create(log, std::move(options));
         code = driver && driver->BuildAllPrograms() ? 0 : 1;
     }

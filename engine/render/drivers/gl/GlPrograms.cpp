@@ -1,6 +1,7 @@
 #include "engine/render/drivers/gl/GlPrograms.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "engine/render/ProgramCache.h"
@@ -55,7 +56,7 @@ GLuint Link(const GlProgramSource& source, std::string_view versionLine, Logbook
 }
 
 bool ProgramBinariesSupported() {
-    if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary")) return false;
+    if (!GlHasCoreOrExtension(41, "GL_ARB_get_program_binary")) return false;
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
     return formats > 0;
@@ -64,7 +65,7 @@ bool ProgramBinariesSupported() {
 // What a stored program depends on: the driver and the sources.
 std::string ProgramKey(const std::vector<GlProgramSource>& sources, std::string_view versionLine) {
     std::string key;
-    for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+    for (GLenum name : std::initializer_list<GLenum>{GL_VENDOR, GL_RENDERER, GL_VERSION}) {
         const auto* text = reinterpret_cast<const char*>(glGetString(name));
         key += text ? text : "";
         key += '\n';
@@ -144,7 +145,7 @@ GLuint GlProgramSet::Get(size_t index) {
     // Nothing compiles after the last program: Mesa then frees its GLSL compiler's built-in functions,
     // some 6 MB.
     if (std::find(tried_.begin(), tried_.end(), false) == tried_.end() &&
-        (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")))
+        GlHasCoreOrExtension(41, "GL_ARB_ES2_compatibility"))
         glReleaseShaderCompiler();
     return program;
 }

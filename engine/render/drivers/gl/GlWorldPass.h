@@ -1,6 +1,4 @@
 #pragma once
-#include <epoxy/gl.h>
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -10,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/Frame.h"
+#include "engine/render/drivers/gl/GlHeader.h"
 #include "engine/render/drivers/gl/GlPrograms.h"
 #include "engine/render/drivers/gl/GlResources.h"
 

@@ -186,6 +186,7 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
     adnet::InstallAdOverlay(*parts.renderer);
     parts.console->SetRunner([&engine](const std::string& line) { return RunConsoleLine(engine, line); });
     InstallSaveNotice(*parts.renderer);
+    parts.renderer->SetShowFrameRate(options.showFps);
     return std::make_unique<WindowedAppRuntime>();
 }
 

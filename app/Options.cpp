@@ -31,6 +31,8 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
             o.headless = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
+        } else if (arg == "--show-fps") {
+            o.showFps = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--exec" || arg == "--data-dir") {
@@ -61,7 +63,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
 
 std::string UsageText() {
     return "usage: huntdown [--headless] [--exec FILE] [--data-dir DIR] [--seed N] [--frames N]\n"
-           "                [--fullscreen] [--width N] [--height N]\n"
+           "                [--fullscreen] [--width N] [--height N] [--show-fps]\n"
            "  --headless       no window and no sound\n"
            "  --exec FILE      run the console commands of FILE, one per line; exit 0 when every expect "
            "held,\n"
@@ -69,7 +71,8 @@ std::string UsageText() {
            "  --data-dir DIR   keep the settings store in DIR (default $XDG_DATA_HOME/huntdown)\n"
            "  --seed N         seed the random numbers\n"
            "  --frames N       stop after N frames (headless default: 60)\n"
-           "  --fullscreen, --width N, --height N   the window\n";
+           "  --fullscreen, --width N, --height N   the window\n"
+           "  --show-fps       the frame rate at the top right (the console's render.showFps)\n";
 }
 
 }  // namespace app

@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::optional<int> frames;  // stop after this many frames
     bool fullscreen = false;
+    bool showFps = false;  // the frame rate on screen
     int width = 1280;
     int height = 720;
     bool help = false;

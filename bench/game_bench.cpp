@@ -16,7 +16,9 @@
 
 #include "app/App.h"
 #include "bench/Figures.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/platform/WindowedRuntime.h"
+#include "engine/render/Camera.h"
 #include "kits/shooter/KitPlayer.h"
 #include "scenes/MapScene.h"
 #include "scenes/SceneRegistry.h"
@@ -31,6 +33,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 constexpr int kMissionEnemies = 14;
+
+// The process's CPU time so far, all threads, in seconds.
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 double MillisSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -47,8 +59,8 @@ void StartMission(quality::GameHarness& game, const std::string& scene, int seco
 }
 
 // The enemies hunt a player who does not fall, so the frame carries their whole work throughout.
-void KeepPlayerStanding(quality::GameHarness& game) {
-    if (auto* object = game.engine().Find("FPS Player"))
+void KeepPlayerStanding(engine::Engine& engine) {
+    if (auto* object = engine.Find("FPS Player"))
         if (auto* player = object->GetComponent<kit::KitPlayer>()) player->hitPoints = 100.0f;
 }
 
@@ -59,7 +71,7 @@ void MissionFrame(benchmark::State& state, std::string scene) {
     game.Frames(120);
     std::vector<double> samples;
     for (auto _ : state) {
-        KeepPlayerStanding(game);
+        KeepPlayerStanding(game.engine());
         const auto start = Clock::now();
         game.Frames(1);
         samples.push_back(MillisSince(start));
@@ -80,7 +92,7 @@ void WholeMission(benchmark::State& state, std::string scene) {
         int frames = 0;
         const auto start = Clock::now();
         for (; frames < kSeconds * 60; ++frames) {
-            KeepPlayerStanding(game);
+            KeepPlayerStanding(game.engine());
             game.Frames(1);
         }
         const double wall = MillisSince(start) / 1000.0;
@@ -200,8 +212,27 @@ void PeakResident(benchmark::State& state, bool mission) {
     state.SetLabel(HasDisplay() ? "windowed" : "headless");
 }
 
-// Frames per second of a map in a 1280 x 720 window with the mission running, vsync off.
-void MapFps(benchmark::State& state, std::string scene) {
+// Brings every enemy in front of the player, 6 to 18 m ahead across the view, each on the nearest
+// point of the navigation mesh, so that the frame draws them all.
+void GatherEnemiesInView(engine::Engine& engine) {
+    const engine::Camera* eye = engine::Camera::Main(engine);
+    if (!eye) return;
+    const glm::vec3 at = eye->transform().position();
+    glm::vec3 ahead = eye->transform().forward();
+    ahead = glm::normalize(glm::vec3(ahead.x, 0.0f, ahead.z));
+    const glm::vec3 across = glm::cross(glm::vec3(0, 1, 0), ahead);
+    int i = 0;
+    for (auto* agent : engine.activeScene().FindObjectsOfType<engine::NavMeshAgent>()) {
+        const float distance = 6.0f + 4.0f * static_cast<float>(i % 4);
+        const float side = (static_cast<float>(i / 4) - 1.5f) * 0.25f * distance;
+        agent->Warp(at + ahead * distance + across * side);
+        ++i;
+    }
+}
+
+// Frames per second of a map in a window of `width` x `height` with the mission running and its
+// fourteen enemies brought into view, vsync off.
+void MapFps(benchmark::State& state, std::string scene, int width, int height) {
     if (!HasDisplay()) {
         state.SkipWithError("no X display (run under xvfb-run)");
         return;
@@ -210,6 +241,8 @@ void MapFps(benchmark::State& state, std::string scene) {
     engine::Engine engine;
     engine::WindowOptions window;
     window.vsync = false;
+    window.width = width;
+    window.height = height;
     const auto parts = engine::CreateWindowedRuntime(engine, window);
     if (!parts.platform) {
         state.SkipWithError("no window");
@@ -227,9 +260,19 @@ void MapFps(benchmark::State& state, std::string scene) {
     console.Execute("load " + scene);
     console.Execute("press Objective-Panel/Start");
     engine.RunFixedFrames(30);
+    GatherEnemiesInView(engine);
+    engine.RunFixedFrames(10);
     const auto start = Clock::now();
-    for (auto _ : state) engine.RunFrame(engine::kFixedFrameSeconds);
-    state.counters["fps"] = static_cast<double>(state.iterations()) / (MillisSince(start) / 1000.0);
+    const double cpuStart = CpuSeconds();
+    for (auto _ : state) {
+        KeepPlayerStanding(engine);
+        engine.RunFrame(engine::kFixedFrameSeconds);
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = frames / (MillisSince(start) / 1000.0);
+    // The work a frame costs on every thread (the software renderer's included): steadier than the
+    // frame rate on a shared machine.
+    state.counters["cpu_ms"] = 1000.0 * (CpuSeconds() - cpuStart) / frames;
 }
 
 class FigureReporter : public benchmark::ConsoleReporter {
@@ -282,9 +325,13 @@ private:
             bench::PrintFigure(std::string("peak resident, ") + (mission ? "level-101 mission" : "menu"),
                                Format("%.1f MB", c("peak_mb")), comparison, mission ? "<= bare + 64 MB" : "",
                                !mission || !measured || c("peak_mb") <= c("bare_mb") + 64);
-        } else if (kind == "MapFps") {
+        } else if (kind == "MapFps" || kind == "MapFps1080") {
+            const bool full = kind == "MapFps1080";
             bench::PrintFigure("frames per second, " + map, Format("%.0f fps", c("fps")),
-                               "1280 x 720, Mesa software renderer", ">= 60 fps", c("fps") >= 60);
+                               std::string(full ? "1920 x 1080" : "1280 x 720") +
+                                   ", Mesa software renderer, 14 enemies in view" +
+                                   Format("; %.1f ms of CPU a frame", c("cpu_ms")),
+                               full ? ">= 30 fps" : ">= 60 fps", c("fps") >= (full ? 30 : 60));
         }
     }
 };
@@ -316,8 +363,14 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("PeakResident/Mission101", PeakResident, true)->Iterations(1);
     for (const char* name : scenes::kMapNames) {
         const std::string scene = scenes::MapSceneName(name);
-        benchmark::RegisterBenchmark(("MapFps/" + scene).c_str(), MapFps, scene)
+        benchmark::RegisterBenchmark(("MapFps/" + scene).c_str(), MapFps, scene, 1280, 720)
             ->Iterations(300)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const char* name : scenes::kMapNames) {
+        const std::string scene = scenes::MapSceneName(name);
+        benchmark::RegisterBenchmark(("MapFps1080/" + scene).c_str(), MapFps, scene, 1920, 1080)
+            ->Iterations(150)
             ->Unit(benchmark::kMillisecond);
     }
     FigureReporter reporter;

@@ -26,6 +26,7 @@ void SceneFrames(benchmark::State& state, const char* scene) {
     engine.log.SetEcho(true);
     engine.RegisterScene("box", testscenes::BuildLitBoxScene);
     engine.RegisterScene("heavy", testscenes::BuildHeavyScene);
+    engine.RegisterScene("features", testscenes::BuildFeatureScene);
     engine::WindowOptions options;
     options.vsync = false;  // measure what the renderer can do, not the display's rate
     const auto runtime = engine::CreateWindowedRuntime(engine, options);
@@ -100,6 +101,10 @@ void StartupToFirstFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK_CAPTURE(SceneFrames, LitBoxScene, "box")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(SceneFrames, Features, "features")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->UseRealTime();

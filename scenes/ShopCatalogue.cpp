@@ -69,30 +69,6 @@ std::string MagazineLine(const kit::WeaponStats& weapon) {
     return "Magazine " + std::to_string(weapon.magazine);
 }
 
-engine::TextureRef DrawWeapon(int index) {
-    const bool sniper = StatsOfStoreWeapon(index).range >= 200.0f;  // long reach: drawn with a scope
-    // Stronger weapons are longer and darker; each has its own accent colour.
-    constexpr std::uint32_t accents[] = {0x6b8e23ff, 0x4682b4ff, 0xb22222ff, 0xdaa520ff,
-                                         0x2e8b57ff, 0x8b4513ff, 0x483d8bff, 0xc0c0c0ff};
-    const std::uint32_t metal = 0x303438ff - static_cast<std::uint32_t>(index) * 0x02020200u;
-    const std::uint32_t accent = accents[index];
-    Picture p("weapon" + std::to_string(index), 160, 64);
-    const int barrel = 34 + index * 4 + (sniper ? 12 : 0);
-    p.Fill(4, 24, 26, 14, accent);                // stock
-    p.Fill(30, 22, 56, 14, metal);                // receiver
-    p.Fill(86, 26, barrel, 5, metal);             // barrel
-    p.Fill(40, 36, 10, 12, metal);                // grip
-    p.Fill(58, 36, 10, sniper ? 8 : 16, accent);  // magazine
-    if (sniper) {
-        p.Fill(44, 12, 36, 7, metal);  // scope
-        p.Fill(54, 19, 4, 3, metal);
-        p.Fill(70, 19, 4, 3, metal);
-    } else {
-        p.Fill(80, 18, 4, 4, metal);  // front sight
-    }
-    return p.Done();
-}
-
 engine::TextureRef DrawItem(int index) {
     Picture p("item" + std::to_string(index), 64, 64);
     switch (index) {

@@ -57,8 +57,7 @@ std::string DamageLine(const kit::WeaponStats& weapon);
 std::string FireRateLine(const kit::WeaponStats& weapon);
 std::string MagazineLine(const kit::WeaponStats& weapon);
 
-// Side views drawn in code: a rifle silhouette (scoped on the sniper tab) and the three items.
-engine::TextureRef DrawWeapon(int index);
+// The three items' pictures, drawn in code (the guns' cards show their rendered models).
 engine::TextureRef DrawItem(int index);
 
 }  // namespace scenes

@@ -9,11 +9,16 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/mission/KitSeams.h"
 #include "game/mission/MyGame_Script.h"
 #include "game/shop/WeaponManager.h"
+#include "kits/shooter/KitCardPicture.h"
+#include "kits/shooter/KitFactory.h"
 #include "kits/shooter/KitWeaponStats.h"
 #include "scenes/ScrollArrows.h"
 #include "scenes/ShopCatalogue.h"
@@ -55,13 +60,29 @@ CardFoot PriceAndBuy(const WidgetBuilder& b, GameObject& card, int price, std::s
     return {&priceText, &button, b.CaptionOf(button)};
 }
 
+// The light the cards' guns are pictured in: a bright studio, the key light from above the camera's
+// side, no fog.
+void PictureLight(engine::Scene& scene) {
+    auto& look = scene.CreateObject("Card Look").AddComponent<engine::RenderSettings>();
+    look.ambientLight = glm::vec3(0.75f, 0.77f, 0.82f);
+    look.groundColor = glm::vec3(0.4f, 0.4f, 0.42f);
+    auto& key = scene.CreateObject("Card Light");
+    key.transform().SetRotation(engine::LookRotation(glm::normalize(glm::vec3(-0.6f, -0.7f, -0.4f))));
+    key.AddComponent<engine::Light>().intensity = 1.5f;
+}
+
 void WeaponCard(const WidgetBuilder& b, WeaponManager& m, GameObject& tab, int index, int column) {
     const Palette& c = b.colours();
     const ShopWeapon& w = kShopWeapons[static_cast<size_t>(index)];
     const kit::WeaponStats& fires = StatsOfStoreWeapon(index);
     auto& card =
         b.Panel(tab, "Weapon" + std::to_string(index), CardRect(column, kPerTab), Anchor::TopLeft, c.panel);
-    b.Picture(card, "Picture", {20, 16, 240, 96}, Anchor::TopLeft, DrawWeapon(index), kUntinted, true);
+    // The gun itself, as the player will hold it, rendered at twice the card's size for sharp edges.
+    const kit::CardPicture gun =
+        kit::BuildCardPicture(tab.scene(), KitSlotOfStoreWeapon(index), index, 2 * 240, 2 * 96);
+    gun.painter->shownBy =
+        &b.Picture(card, "Picture", {20, 16, 240, 96}, Anchor::TopLeft, gun.texture, kUntinted, true)
+             .gameObject();
     b.Label(card, "Name", {10, 122, 260, 36}, Anchor::TopLeft, std::string(w.name),
             {.size = 26, .bold = true});
     const TextStyle figure{.size = 22, .colour = c.mutedText};
@@ -174,6 +195,7 @@ GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& w
         m.selectedMenu.push_back(
             &b.Group(content, std::string(name) + "Panel", {0, 0, 0, 0}, Anchor::Stretch));
     }
+    PictureLight(store.scene());
     for (int i = 0; i < static_cast<int>(kShopWeapons.size()); ++i) {
         auto& tab = *m.selectedMenu[static_cast<size_t>(kShopWeapons[static_cast<size_t>(i)].tab)];
         WeaponCard(b, m, tab, i, i % kPerTab);

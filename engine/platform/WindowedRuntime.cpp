@@ -8,7 +8,6 @@
 #include "engine/input/Input.h"
 #include "engine/platform/ConsoleOverlay.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/FrameRateOverlay.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiDrawing.h"
 #include "engine/render/drivers/gl/GlDriver.h"
@@ -53,9 +52,6 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     ConsoleOverlay* console = runtime.console;
     runtime.renderer->AddOverlay([console](Engine& e, UiBatch& batch) { console->Draw(e, batch); },
                                  Renderer::kTopOverlay);
-    auto& frameRate = Ensure<FrameRateOverlay>(engine);
-    runtime.renderer->AddOverlay([&frameRate](Engine& e, UiBatch& batch) { frameRate.Draw(e, batch); },
-                                 Renderer::kTopOverlay - 1);
     runtime.platform->AttachRenderer(runtime.renderer);
     // The store commits at every frame's end; these cover leaving the game without another frame.
     runtime.platform->AddFocusHandler([&engine](bool focused) {

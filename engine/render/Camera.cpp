@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -18,6 +20,12 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
         return glm::ortho(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize,
                           orthographicSize, nearClip, farClip);
     return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+}
+
+glm::mat4 Camera::OverlayProjectionMatrix(float aspect) const {
+    constexpr float kOverlayNear = 0.01f, kOverlayFar = 50.0f;
+    return glm::perspective(glm::radians(overlayFieldOfView), aspect, std::min(nearClip, kOverlayNear),
+                            kOverlayFar);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world, float aspect) const {

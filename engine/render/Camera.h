@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Texture.h"
 
 namespace engine {
 
@@ -28,10 +29,17 @@ public:
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view's height in world units
+    // Draws into this texture (its width and height, no pixels: RenderTexture) instead of the window,
+    // before the window's cameras, so that an Image showing it in the same frame shows this frame's
+    // picture. `rect` and the aspect are the texture's; a disabled camera leaves its last picture.
+    TextureRef targetTexture;
 
     bool Sees(int layer) const { return (cullingMask >> layer) & 1u; }
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
+    // The projection of the overlay layers: `overlayFieldOfView`, and a near plane close to the eye
+    // (a first-person weapon sits a hand's length in front of it).
+    glm::mat4 OverlayProjectionMatrix(float aspect) const;
     // A world point in viewport coordinates: x, y in 0..1 from the bottom left, z the distance in
     // front of the camera (negative behind it).
     glm::vec3 WorldToViewportPoint(const glm::vec3& world, float aspect) const;

@@ -8,6 +8,11 @@ bool Drawable(const TextureRef& texture) {
     return texture->isMask() ? texture->alpha.size() >= pixels : texture->rgba.size() >= pixels * 4;
 }
 
+bool RenderTarget(const TextureRef& texture) {
+    return texture && texture->width > 0 && texture->height > 0 && texture->rgba.empty() &&
+           texture->alpha.empty();
+}
+
 FrameStats CountStats(const Frame& frame) {
     FrameStats stats;
     stats.cameras = frame.cameras;
@@ -19,6 +24,9 @@ FrameStats CountStats(const Frame& frame) {
         if (const auto* camera = std::get_if<CameraPass>(&pass)) {
             for (const auto* items : {&camera->opaque, &camera->transparent})
                 for (const DrawItem& item : *items) count(1, item.mesh->triangleCount());
+            for (const InstancedItem& item : camera->instanced)
+                count(1, item.mesh->triangleCount() * item.instances.size());
+            if (camera->sky) count(1, 1);  // one triangle over the viewport
         } else if (const auto* canvas = std::get_if<CanvasPass>(&pass)) {
             for (const UiRun& run : canvas->runs) count(1, run.count / 3);
         }

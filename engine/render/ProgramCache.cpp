@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 constexpr char kMagic[4] = {'H', 'D', 'P', 'C'};
-constexpr std::uint32_t kMaxPrograms = 64;
+constexpr std::uint32_t kMaxPrograms = 256;
 // The game's linked programs take a few hundred KB; a file far larger is not ours and is not read.
 constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 

@@ -1,6 +1,9 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <string>
+
+#include "engine/console/Console.h"
 
 #include "engine/core/DisplaySettings.h"
 #include "engine/render/FrameBuilder.h"
@@ -27,6 +30,41 @@ void Renderer::AddOverlay(UiPass overlay, int order) {
     overlays_.emplace(after, order, std::move(overlay));
 }
 
+void Renderer::Render(Engine& engine) {
+    CountFrame(engine);
+    DrawFrame(engine);
+}
+
+void Renderer::CountFrame(Engine& engine) {
+    const auto now = std::chrono::steady_clock::now();
+    frameTimes_.push_back(now);
+    while (now - frameTimes_.front() >= std::chrono::seconds(1)) frameTimes_.pop_front();
+    *framesPerSecond_ = framesPerSecond();
+    if (consoleValues_) return;
+    auto* console = engine.Find<Console>();
+    if (!console) return;
+    consoleValues_ = true;
+    console->RegisterValue("render.fps",
+                           [fps = framesPerSecond_] { return ConsoleValue{static_cast<double>(*fps)}; });
+    console->RegisterValue("render.drawCalls",
+                           [stats = stats_] { return ConsoleValue{static_cast<double>(stats->drawCalls)}; });
+    console->RegisterValue("render.triangles",
+                           [stats = stats_] { return ConsoleValue{static_cast<double>(stats->triangles)}; });
+    console->RegisterValue(
+        "render.showFps", [show = showFrameRate_] { return ConsoleValue{*show}; },
+        [show = showFrameRate_](const ConsoleValue& value) {
+            *show = std::get<bool>(value);
+            return true;
+        });
+}
+
+void Renderer::DrawFrameRate() {
+    const glm::vec4 rect{1160, 86, 100, 26};
+    batch_.Rect(rect, {0, 0, 0, 0.55f});
+    batch_.Text(std::to_string(framesPerSecond()) + " FPS", rect + glm::vec4(0, 2, -8, 0), 20.0f,
+                glm::vec4(1), UiText::Align::MiddleRight);
+}
+
 // The passes in drawing order: the world (FrameBuilder.h), then the 2D canvas over it.
 void Renderer::DrawFrame(Engine& engine) {
     frame_.size = size_;
@@ -36,8 +74,10 @@ void Renderer::DrawFrame(Engine& engine) {
     batch_.Clear();
     for (auto& pass : passes_) pass(engine, batch_);
     for (auto& [order, overlay] : overlays_) overlay(engine, batch_);
+    // The console's switch or the game's option, or the player's frame-rate setting.
+    if (*showFrameRate_ || (display && display->showFrameRate)) DrawFrameRate();
     if (!batch_.commands().empty()) frame_.passes.emplace_back(BuildCanvasPass(batch_, size_, fonts_));
-    stats_ = CountStats(frame_);
+    *stats_ = CountStats(frame_);
     driver_->Draw(frame_);
     frame_.passes.clear();  // holds on to no mesh or texture until the next frame
 }

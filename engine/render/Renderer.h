@@ -1,5 +1,7 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,7 +22,9 @@ namespace engine {
 // enabled Camera of the active and persistent scenes by depth, each with its culling mask, opaque
 // objects first and then transparent ones back to front (FrameBuilder.h); then the UI passes
 // (widgets, the immediate-mode GUI) and last the overlays (console, ads), all in reference-canvas
-// units (UiGeometry.h).
+// units (UiGeometry.h). With a Console on the engine it registers "render.fps" (frames drawn over the
+// last second), "render.drawCalls" and "render.triangles" (the last frame), and the switch
+// "render.showFps".
 class Renderer final : public Subsystem {
 public:
     using UiPass = std::function<void(Engine&, UiBatch&)>;
@@ -39,7 +43,7 @@ public:
     static constexpr int kTopOverlay = 100;
     void AddOverlay(UiPass overlay, int order = 0);
 
-    void Render(Engine& engine) override { DrawFrame(engine); }
+    void Render(Engine& engine) override;
     // Draws the whole frame into the back buffer.
     void DrawFrame(Engine& engine);
     // Waits for the GPU to finish the frame.
@@ -48,9 +52,18 @@ public:
     std::vector<std::uint8_t> ReadPixels() const;
 
     Font* defaultFont() { return fonts_.Regular(); }
-    const Stats& stats() const { return stats_; }
+    const Stats& stats() const { return *stats_; }
+    // Frames drawn over the last second of real time.
+    int framesPerSecond() const { return static_cast<int>(frameTimes_.size()); }
+    // Draws the frame rate at the top right, over everything (the console's "render.showFps", the
+    // game's --show-fps).
+    void SetShowFrameRate(bool show) { *showFrameRate_ = show; }
+    bool showFrameRate() const { return *showFrameRate_; }
 
 private:
+    void CountFrame(Engine& engine);
+    void DrawFrameRate();
+
     std::unique_ptr<RenderDriver> driver_;
     FontSet fonts_;
     glm::ivec2 size_{1280, 720};
@@ -58,7 +71,12 @@ private:
     std::vector<std::pair<int, UiPass>> overlays_;  // by order, then as added
     UiBatch batch_;
     Frame frame_;
-    Stats stats_;
+    // Shared with the console's readings, which may outlive the renderer.
+    std::shared_ptr<Stats> stats_ = std::make_shared<Stats>();
+    std::shared_ptr<int> framesPerSecond_ = std::make_shared<int>(0);
+    std::shared_ptr<bool> showFrameRate_ = std::make_shared<bool>(false);
+    std::deque<std::chrono::steady_clock::time_point> frameTimes_;
+    bool consoleValues_ = false;
 };
 
 }  // namespace engine

@@ -8,6 +8,8 @@ namespace engine::shaders {
 // OpenGL ES 3.0 alike (fragment shaders state their float precision).
 extern const std::string_view kMeshVertex;
 extern const std::string_view kMeshFragment;
+extern const std::string_view kSkyVertex;
+extern const std::string_view kSkyFragment;
 extern const std::string_view kUiVertex;
 extern const std::string_view kUiFragment;
 

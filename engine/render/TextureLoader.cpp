@@ -104,6 +104,14 @@ std::shared_ptr<Texture> DiscTexture(std::string name, int size, glm::vec4 color
     });
 }
 
+std::shared_ptr<Texture> RenderTexture(std::string name, int width, int height) {
+    auto tex = std::make_shared<Texture>();
+    tex->name = std::move(name);
+    tex->width = width;
+    tex->height = height;
+    return tex;
+}
+
 std::shared_ptr<Texture> NoiseTexture(std::string name, int size, glm::vec4 a, glm::vec4 b,
                                       std::uint32_t seed) {
     const int cell = std::max(size / 16, 1);

@@ -22,6 +22,8 @@ std::shared_ptr<Texture> GradientTexture(std::string name, int width, int height
                                          glm::vec4 bottom);
 // A filled, anti-aliased disc on a transparent square (radar dots, round buttons).
 std::shared_ptr<Texture> DiscTexture(std::string name, int size, glm::vec4 color);
+// A texture a camera draws into (Camera::targetTexture): a size and no pixels on the CPU side.
+std::shared_ptr<Texture> RenderTexture(std::string name, int width, int height);
 // Value noise between two colours, the same for the same seed (ground, walls).
 std::shared_ptr<Texture> NoiseTexture(std::string name, int size, glm::vec4 a, glm::vec4 b,
                                       std::uint32_t seed);

@@ -51,7 +51,7 @@ public:
 
 private:
     void Use(const TextureRef& texture) {
-        const Texture* drawn = Drawable(texture) ? texture.get() : nullptr;
+        const Texture* drawn = Drawable(texture) || RenderTarget(texture) ? texture.get() : nullptr;
         if (drawn == texture_.get()) return;
         CloseRun();
         texture_ = drawn ? texture : nullptr;

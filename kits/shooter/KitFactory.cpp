@@ -1,5 +1,6 @@
 #include "kits/shooter/KitFactory.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
@@ -14,13 +15,16 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "kits/shooter/KitAmmoDisplay.h"
 #include "kits/shooter/KitAmmoPickup.h"
+#include "kits/shooter/KitCardPicture.h"
 #include "kits/shooter/KitCombatFeedback.h"
 #include "kits/shooter/KitHealthDisplay.h"
 #include "kits/shooter/KitLayers.h"
@@ -35,6 +39,7 @@
 #include "kits/shooter/KitVisuals.h"
 #include "kits/shooter/KitWeapon.h"
 #include "kits/shooter/KitWeaponInventory.h"
+#include "kits/shooter/KitWeaponModels.h"
 #include "kits/world/ProbeLighting.h"
 
 namespace kit {
@@ -291,12 +296,68 @@ std::vector<KitPatrolRoute*> BuildRouteSet(engine::Scene& scene, const KitMap& m
     return routes;
 }
 
+namespace {
+
+void SetLayerOfAll(engine::GameObject& object, int layer) {
+    object.SetLayer(layer);
+    for (auto* child : object.children()) SetLayerOfAll(*child, layer);
+}
+
+// The vertical field of view, degrees, in which every vertex of the model drawn under `model` shows
+// from `eye` in a picture of `aspect`, with a small margin.
+float FieldOfViewFitting(const engine::GameObject& model, const glm::mat4& eye, float aspect) {
+    std::vector<engine::MeshRenderer*> drawn;
+    model.GetComponentsInChildren(drawn, true);
+    float tangent = 0.01f;  // of the half angle, upwards
+    for (const auto* renderer : drawn) {
+        const glm::mat4 toEye = eye * renderer->transform().localToWorld();
+        for (const auto& vertex : renderer->mesh->vertices) {
+            const glm::vec3 p(toEye * glm::vec4(vertex.position, 1.0f));
+            if (p.z >= -1e-3f) continue;
+            tangent = std::max({tangent, std::abs(p.y / p.z), std::abs(p.x / p.z) / aspect});
+        }
+    }
+    return glm::degrees(2.0f * glm::atan(tangent * 1.08f));
+}
+
+}  // namespace
+
+CardPicture BuildCardPicture(engine::Scene& scene, int slot, int place, int width, int height) {
+    const glm::vec3 at(0.0f, -1000.0f - 20.0f * static_cast<float>(place), 0.0f);
+    auto& stand = scene.CreateObject("Card Model " + std::to_string(slot));
+    stand.transform().SetPosition(at);
+    auto& model = *BuildWeaponModel(stand, slot, false).root;
+    SetLayerOfAll(model, layers::CardPicture);
+
+    const WeaponCardView view = CardViewOfSlot(slot);
+    CardPicture picture;
+    picture.texture = engine::RenderTexture("card-" + std::to_string(slot), width, height);
+    auto& camera = scene.CreateObject("Card Camera " + std::to_string(slot));
+    camera.transform().SetPositionAndRotation(at + view.position, view.rotation);
+    auto& lens = camera.AddComponent<engine::Camera>();
+    lens.targetTexture = picture.texture;
+    lens.cullingMask = layers::Mask(layers::CardPicture);
+    lens.clearFlags = engine::Camera::Clear::SolidColor;
+    lens.backgroundColor = glm::vec4(0.0f);
+    // Framed to the gun's outline rather than to the sphere round it: a rifle fills the card's width.
+    lens.fieldOfView =
+        FieldOfViewFitting(model, lens.ViewMatrix(), static_cast<float>(width) / static_cast<float>(height));
+    const float distance = glm::length(view.position - view.centre);
+    lens.nearClip = std::max(distance - 2.0f * view.radius, 0.01f);
+    lens.farClip = distance + 2.0f * view.radius;
+    lens.SetEnabled(false);
+    picture.painter = &camera.AddComponent<KitCardPicture>();
+    picture.painter->lens = &lens;
+    return picture;
+}
+
 void BuildAmmoPickups(engine::Scene& scene, const KitMap& map) {
     for (size_t i = 0; i < map.ammo.size(); ++i) {
         auto& object = scene.CreateObject("Ammo" + std::to_string(i));
         object.transform().SetPosition(map.ammo[i]);
         object.AddComponent<KitAmmoPickup>();
         AddBoxVisual(object, {0.0f, 0.2f, 0.0f}, {0.6f, 0.4f, 0.4f}, {0.25f, 0.35f, 0.2f});
+        object.AddComponent<engine::BlobShadow>().radius = 0.5f;
     }
 }
 

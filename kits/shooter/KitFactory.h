@@ -5,6 +5,7 @@
 
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Texture.h"
 #include "kits/shooter/KitMap.h"
 #include "kits/world/WorldBuilder.h"
 
@@ -15,6 +16,7 @@ class KitWeaponInventory;
 class KitPatrolRoute;
 class KitHealthDisplay;
 class KitAmmoDisplay;
+class KitCardPicture;
 
 // The parts of a built player that scenes wire further.
 struct PlayerParts {
@@ -62,6 +64,16 @@ std::vector<engine::GameObject*> BuildStartPoints(engine::Scene& scene, const Ki
 
 // One route object per patrol route of a route set, at the route's first point.
 std::vector<KitPatrolRoute*> BuildRouteSet(engine::Scene& scene, const KitMap& map, size_t set);
+
+// A card's picture of a slot's gun, `width` x `height` pixels on a clear background: the model alone
+// (the `place`-th of a row far under any world, on the CardPicture layer), seen from its right, with
+// the camera that draws it. Set the painter's `shownBy` to the widget showing the picture; the scene
+// gives the light.
+struct CardPicture {
+    engine::TextureRef texture;
+    KitCardPicture* painter = nullptr;
+};
+CardPicture BuildCardPicture(engine::Scene& scene, int slot, int place, int width, int height);
 
 // The ammunition lying on the map.
 void BuildAmmoPickups(engine::Scene& scene, const KitMap& map);

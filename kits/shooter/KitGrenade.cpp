@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/BlobShadow.h"
 #include "kits/shooter/KitCombatFeedback.h"
 #include "kits/shooter/KitEffects.h"
 #include "kits/shooter/KitLayers.h"
@@ -44,6 +45,14 @@ void KitGrenade::OnUpdate() {
             effects->Dust(transform().position() - glm::vec3(0, 0.1f, 0), 0.2f);
     }
     lastFall_ = -vy;
+    // Its shadow lies on the ground under it, wherever it flies.
+    if (auto* shadow = gameObject().GetComponent<engine::BlobShadow>()) {
+        auto* world = engine::Engine::Current().Find<engine::PhysicsWorld>();
+        const auto ground = world ? world->Raycast(transform().position(), {0, -1, 0}, shadow->fadeHeight,
+                                                   layers::Mask(layers::Default))
+                                  : std::nullopt;
+        shadow->groundHeight = ground ? ground->point.y : -1e9f;
+    }
 }
 
 void KitGrenade::ShowBlast(const glm::vec3& centre) {
@@ -114,6 +123,7 @@ engine::GameObject& SpawnGrenade(engine::Scene& scene, const glm::vec3& position
                               auto& model =
                                   *BuildWeaponModel(root, KitWeaponInventory::kGrenadeSlot, false).root;
                               model.transform().localScale = glm::vec3(2.0f);
+                              root.AddComponent<engine::BlobShadow>().radius = 0.22f;
                           }};
     return scene.Instantiate(prefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }

@@ -8,6 +8,7 @@ void Name(engine::LayerNames& names) {
     names.Set(Enemy, "Enemy");
     names.Set(ViewModel, "ViewModel");
     names.Set(Effects, "Effects");
+    names.Set(CardPicture, "CardPicture");
 }
 
 }  // namespace kit::layers

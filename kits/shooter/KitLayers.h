@@ -19,12 +19,15 @@ inline constexpr int Enemy = 12;
 inline constexpr int ViewModel = 13;
 // Particles, decals and short-lived lights: drawn, never hit by shots.
 inline constexpr int Effects = 14;
+// Guns alone, far from any world, for the cameras that picture them on cards.
+inline constexpr int CardPicture = 15;
 
 inline constexpr unsigned Mask(int layer) {
     return engine::layers::Mask(layer);
 }
 
-// Gives the kit's layers their names ("Dead", "Player", "Enemy", "ViewModel", "Effects").
+// Gives the kit's layers their names ("Dead", "Player", "Enemy", "ViewModel", "Effects",
+// "CardPicture").
 void Name(engine::LayerNames& names);
 
 }  // namespace kit::layers

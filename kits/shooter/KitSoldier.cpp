@@ -7,6 +7,7 @@
 
 #include "engine/anim/Skeleton.h"
 #include "engine/core/Scene.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -228,6 +229,9 @@ SoldierParts BuildSoldier(engine::GameObject& root) {
     gun.root->SetName("Rifle");
     parts.gun = gun.root;
     parts.muzzle = gun.muzzle;
+    parts.shadow = &root.AddComponent<engine::BlobShadow>();
+    parts.shadow->radius = kSoldierShadowRadius;
+    parts.shadow->strength = kSoldierShadowStrength;
     return parts;
 }
 

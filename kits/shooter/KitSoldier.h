@@ -7,6 +7,7 @@
 #include "engine/core/Texture.h"
 
 namespace engine {
+class BlobShadow;
 class MeshRenderer;
 class Skeleton;
 }  // namespace engine
@@ -35,13 +36,18 @@ inline constexpr int kBoneCount = static_cast<int>(Bone::Count);
 // head with its helmet, upper arms, forearms with gloved hands, thighs, shins with boots) and the
 // rifle on its own bone at the chest. Every body part draws with one material over one skin
 // picture (uniform pattern, face, gloves, boots, helmet and kit each in their own part of it), the
-// material of "Model", so a skin set on "Model" dresses the whole soldier.
+// material of "Model", so a skin set on "Model" dresses the whole soldier. A blob shadow on the root
+// darkens the ground it stands on.
+inline constexpr float kSoldierShadowRadius = 0.55f;
+inline constexpr float kSoldierShadowStrength = 0.6f;
+
 struct SoldierParts {
     engine::GameObject* model = nullptr;  // "Model", the hips: the root of the rig
     engine::Skeleton* skeleton = nullptr;
     engine::MeshRenderer* skin = nullptr;  // the renderer of "Model"
     engine::GameObject* gun = nullptr;
     engine::GameObject* muzzle = nullptr;  // the rifle's muzzle, facing along the barrel
+    engine::BlobShadow* shadow = nullptr;  // on the ground under the soldier's feet (the root)
 };
 SoldierParts BuildSoldier(engine::GameObject& root);
 

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PointLight.h"
@@ -364,6 +365,7 @@ void KitSoldierAnimator::Fade(float alpha) {
         m.color.a = alpha;
     }
     fading_ = true;
+    if (parts.shadow) parts.shadow->strength = kSoldierShadowStrength * alpha;
     if (alpha <= 0.0f && parts.model) {
         parts.model->SetActive(false);
         faded_ = true;

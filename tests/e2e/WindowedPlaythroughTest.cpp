@@ -1,12 +1,13 @@
-// The full playthrough in a real window under Xvfb, with a screenshot of the menu, the level screen,
-// the briefing and the mission (with its mini-map and radar), each checked for the pixels that show it
-// is that screen; beside it a mission with enemies in view.
+// The full playthrough in a real window under Xvfb, with a screenshot of the menu, the store, the level
+// screen, the briefing and the mission (with its mini-map and radar), each checked for the pixels that show
+// it is that screen; beside it a mission with enemies in view.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "tests/support/WindowedProgram.h"
 
@@ -19,12 +20,8 @@ using testsupport::Png;
 class WindowedPlaythrough : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!testsupport::XServerAvailable()) return;
-        dir_ = fs::temp_directory_path() / ("huntdown-e2e-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         // Two games side by side, seeded so that the enemies go where they went when the checks were written.
-        testsupport::RunSideBySide(HUNTDOWN_EXE, dir_, runs_);
+        dir_ = testsupport::PlayInWindows("e2e", HUNTDOWN_EXE, runs_);
     }
     static void TearDownTestSuite() {
         if (!dir_.empty()) fs::remove_all(dir_);
@@ -64,6 +61,34 @@ TEST_F(WindowedPlaythrough, MenuShowsTitlePlayButtonAndCoins) {
     EXPECT_GT(CountPixels(png, 1038, 30, 36, 36, Orange), 800) << "the coin icon of the coin bar";
     EXPECT_GT(CountPixels(png, 1080, 30, 80, 36, [](auto* p) { return p[0] > 120; }), 100) << "the balance";
     EXPECT_GT(CountPixels(png, 1060, 620, 180, 60, Red), 8000) << "the red EXIT button";
+}
+
+TEST_F(WindowedPlaythrough, StoreCardsShowTheirGunsRendered) {
+    const Png png = Shot("store");
+    ASSERT_FALSE(png.rgba.empty());
+    // Each card's picture (240 x 96 under its top edge) is a gun against the card's own colour...
+    const auto picture = [](int card) { return std::pair{70 + 300 * card, 186}; };
+    for (int card = 0; card < 4; ++card) {
+        const auto [x, y] = picture(card);
+        const unsigned char* panel = png.at(x - 10, y + 50);
+        const auto gun = [panel](const unsigned char* p) {
+            return std::abs(p[0] - panel[0]) + std::abs(p[1] - panel[1]) + std::abs(p[2] - panel[2]) > 30;
+        };
+        EXPECT_GT(CountPixels(png, x, y, 240, 96, gun), 1500) << "the gun on card " << card;
+    }
+    // ... and no two guns alike.
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b) {
+            int differing = 0;
+            for (int py = 0; py < 96; ++py)
+                for (int px = 0; px < 240; ++px) {
+                    const unsigned char* p = png.at(picture(a).first + px, picture(a).second + py);
+                    const unsigned char* q = png.at(picture(b).first + px, picture(b).second + py);
+                    if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60)
+                        ++differing;
+                }
+            EXPECT_GT(differing, 400) << "cards " << a << " and " << b;
+        }
 }
 
 TEST_F(WindowedPlaythrough, LevelScreenShowsTheMapTabsAndFifteenLevels) {

@@ -27,11 +27,13 @@ void Block(engine::Scene& scene, engine::GameObject& level, glm::vec3 centre, gl
 
 void Range(engine::Scene& scene, float wallAt) {
     auto& look = scene.CreateObject("Environment").AddComponent<engine::RenderSettings>();
-    look.ambientLight = glm::vec3(0.55f);
+    // A pale range in bright, even light: the sky's and the floor's bounce light every side.
+    look.ambientLight = glm::vec3(0.7f);
+    look.groundColor = {0.65f, 0.65f, 0.6f};
     look.skyColor = {0.9f, 0.9f, 0.95f};
     auto& sun = scene.CreateObject("Directional Light");
     sun.transform().SetRotation(engine::EulerDegrees(40.0f, 20.0f, 0.0f));  // from behind the player
-    sun.AddComponent<engine::Light>().intensity = 0.5f;
+    sun.AddComponent<engine::Light>().intensity = 0.6f;
     auto& level = scene.CreateObject("Level");
     level.AddComponent<engine::NavMeshSource>();
     Block(scene, level, {0, -0.5f, 0}, {60, 1, 60}, {0.85f, 0.85f, 0.8f});

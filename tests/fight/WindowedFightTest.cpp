@@ -1,6 +1,5 @@
 // The fight in a real window under Xvfb: the test scenes' pictures, read pixel by pixel.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,13 +15,7 @@ using testsupport::Png;
 
 class WindowedFight : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!testsupport::XServerAvailable()) return;
-        dir_ = fs::temp_directory_path() / ("huntdown-fight-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        testsupport::RunSideBySide(FIGHT_RUNNER, dir_, runs_);
-    }
+    static void SetUpTestSuite() { dir_ = testsupport::PlayInWindows("fight", FIGHT_RUNNER, runs_); }
     static void TearDownTestSuite() {
         if (!dir_.empty()) fs::remove_all(dir_);
     }

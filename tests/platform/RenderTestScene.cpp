@@ -1,5 +1,5 @@
 // A small windowed program: shows a test scene, can take a screenshot, and quits.
-//   render_test_scene [--scene box|heavy] [--width N] [--height N] [--frames N] [--screenshot FILE]
+//   render_test_scene [--scene box|heavy|features] [--width N] [--height N] [--frames N] [--screenshot FILE]
 //                     [--report-first-frame] [--program-cache FILE]
 #include <cstdio>
 #include <string>
@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     }
     engine.RegisterScene("box", testscenes::BuildLitBoxScene);
     engine.RegisterScene("heavy", testscenes::BuildHeavyScene);
+    engine.RegisterScene("features", testscenes::BuildFeatureScene);
     engine::WindowOptions options = engine::ParseWindowOptions(args, engine.log);
     options.programCache = programCache;
     const engine::WindowedRuntime runtime = engine::CreateWindowedRuntime(engine, options);

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/DisplaySettings.h"
 #include "engine/core/Engine.h"
-#include "engine/render/FrameRateOverlay.h"
 #include "engine/render/UiDrawing.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -128,26 +126,4 @@ TEST_F(UiDrawingTest, AnImageTurnsWithItsObjectAboutItsCentre) {
     EXPECT_NEAR(turned[0].y, 130.0f, 1e-3f);
     EXPECT_NEAR(turned[1].x, 130.0f, 1e-3f);
     EXPECT_NEAR(turned[1].y, 90.0f, 1e-3f);
-}
-
-TEST(FrameRateOverlay, CountsRealFramesEveryHalfSecondAndShowsThemOnlyWhenAsked) {
-    Engine engine;
-    auto& display = engine.Add(std::make_unique<DisplaySettings>());
-    auto& meter = engine.Add(std::make_unique<FrameRateOverlay>());
-    const auto shown = [&] {
-        UiBatch batch;
-        meter.Draw(engine, batch);
-        for (const auto& c : batch.commands())
-            if (const auto* text = std::get_if<UiText>(&c)) return text->text;
-        return std::string();
-    };
-    for (int i = 0; i < 16; ++i) engine.RunFrame(1.0 / 30.0);
-    EXPECT_EQ(meter.framesPerSecond(), 30);
-    EXPECT_EQ(shown(), "") << "off by default";
-    display.showFrameRate = true;
-    EXPECT_EQ(shown(), "30 FPS");
-    // Time frozen by the game still runs for the meter.
-    engine.time.timeScale = 0.0f;
-    for (int i = 0; i < 100; ++i) engine.RunFrame(1.0 / 80.0);
-    EXPECT_EQ(shown(), "80 FPS");
 }

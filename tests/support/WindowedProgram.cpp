@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,17 @@ void RunSideBySide(const std::string& program, const std::filesystem::path& dir,
                                        run.seed);
         }));
     for (size_t i = 0; i < runs.size(); ++i) runs[i].exitCode = running[i].get();
+}
+
+std::filesystem::path PlayInWindows(const std::string& suite, const std::string& program,
+                                    std::vector<WindowedRun>& runs) {
+    if (!XServerAvailable()) return {};
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("huntdown-" + suite + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    RunSideBySide(program, dir, runs);
+    return dir;
 }
 
 int RunScenarioInWindow(const std::string& program, const std::filesystem::path& scenario,

@@ -29,6 +29,10 @@ struct WindowedRun {
 // screenshots go too.
 void RunSideBySide(const std::string& program, const std::filesystem::path& dir,
                    std::vector<WindowedRun>& runs);
+// A windowed suite's set-up: a fresh scratch dir named after `suite` and this process, in which the
+// scenarios run side by side. Empty, running nothing, when no X server can be started here.
+std::filesystem::path PlayInWindows(const std::string& suite, const std::string& program,
+                                    std::vector<WindowedRun>& runs);
 
 // A copy of the scenario in `dir` with each "# shot: NAME" line turned into a screenshot `dir`/NAME.png.
 std::filesystem::path WithScreenshots(const std::filesystem::path& scenario,

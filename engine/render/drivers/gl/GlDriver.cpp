@@ -10,39 +10,22 @@
 #include "engine/render/drivers/gl/GlHeader.h"
 #include "engine/render/drivers/gl/GlPrograms.h"
 #include "engine/render/drivers/gl/GlResources.h"
+#include "engine/render/drivers/gl/GlWorldPass.h"
 
 namespace engine {
 
 namespace {
 
-struct MeshUniforms {
-    GLint mvp, model, normal, uvTransform, color, lit, lightDir, lightColor, ambient, cameraPos, fogColor,
-        fog, mainTex;
+// The programs of the set: the UI's is built at start, the others the first time they draw.
+enum ProgramIndex : size_t { kUiProgram, kSkyProgram, kSunProgram, kFirstWorldProgram };
 
-    explicit MeshUniforms(GLuint p)
-        : mvp(glGetUniformLocation(p, "uMvp")),
-          model(glGetUniformLocation(p, "uModel")),
-          normal(glGetUniformLocation(p, "uNormalMatrix")),
-          uvTransform(glGetUniformLocation(p, "uUvTransform")),
-          color(glGetUniformLocation(p, "uColor")),
-          lit(glGetUniformLocation(p, "uLit")),
-          lightDir(glGetUniformLocation(p, "uLightDir")),
-          lightColor(glGetUniformLocation(p, "uLightColor")),
-          ambient(glGetUniformLocation(p, "uAmbient")),
-          cameraPos(glGetUniformLocation(p, "uCameraPos")),
-          fogColor(glGetUniformLocation(p, "uFogColor")),
-          fog(glGetUniformLocation(p, "uFog")),
-          mainTex(glGetUniformLocation(p, "uMainTex")) {}
-};
-
-GLuint MakeSampler(GLint wrap, GLint minFilter) {
-    GLuint sampler = 0;
-    glGenSamplers(1, &sampler);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    return sampler;
+std::vector<GlProgramSource> ProgramSources() {
+    std::vector<GlProgramSource> sources = {{shaders::kUiVertex, shaders::kUiFragment, {}},
+                                            {shaders::kSkyVertex, shaders::kSkyFragment, {}},
+                                            {shaders::kSkyVertex, shaders::kSkyFragment, "#define SUN\n"}};
+    for (unsigned features = 0; features < world_variant::kCount; ++features)
+        sources.push_back({shaders::kMeshVertex, shaders::kMeshFragment, world_variant::Defines(features)});
+    return sources;
 }
 
 }  // namespace
@@ -50,12 +33,12 @@ GLuint MakeSampler(GLint wrap, GLint minFilter) {
 struct GlDriver::Impl {
     std::shared_ptr<void> context;  // first member: released after the GPU objects below
     GlResources resources;
-    GLuint meshProgram = 0, uiProgram = 0;
-    MeshUniforms mu;
-    GLint uiProjection = -1, uiTexture = -1;
-    // The world's textures are sampled with their mip levels; the UI draws its own near their size.
-    GLuint repeatSampler = MakeSampler(GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR);
-    GLuint clampSampler = MakeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR);
+    std::unique_ptr<GlProgramSet> programs;
+    GlWorldPass world;
+    GLuint uiProgram;
+    GLint uiProjection, uiTexture;
+    // The UI draws its textures near their own size, without mip levels.
+    GLuint uiSampler = MakeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR);
     GLuint uiVao = 0, uiVbo = 0;
     std::int64_t frames = 0;
     // The world drawn at a lower resolution: a colour and depth target, stretched to the window.
@@ -63,13 +46,15 @@ struct GlDriver::Impl {
     glm::ivec2 worldSize{0};
     float scale = 1.0f;    // of the pass being drawn: the world's, or 1
     glm::ivec2 target{0};  // the pixels being drawn into
+    GLuint screen = 0;     // the framebuffer that stands for the window: 0, or the world's target
 
-    Impl(std::shared_ptr<void> keptContext, const GlDialect& dialect, GLuint mesh, GLuint ui)
+    Impl(std::shared_ptr<void> keptContext, const GlDialect& dialect, std::unique_ptr<GlProgramSet> set,
+         GLuint ui)
         : context(std::move(keptContext)),
           resources(dialect),
-          meshProgram(mesh),
+          programs(std::move(set)),
+          world(resources, *programs, kFirstWorldProgram, kSkyProgram, kSunProgram),
           uiProgram(ui),
-          mu(mesh),
           uiProjection(glGetUniformLocation(ui, "uProjection")),
           uiTexture(glGetUniformLocation(ui, "uTexture")) {
         glGenVertexArrays(1, &uiVao);
@@ -85,10 +70,7 @@ struct GlDriver::Impl {
         DropWorldTarget();
         glDeleteVertexArrays(1, &uiVao);
         glDeleteBuffers(1, &uiVbo);
-        glDeleteSamplers(1, &repeatSampler);
-        glDeleteSamplers(1, &clampSampler);
-        glDeleteProgram(meshProgram);
-        glDeleteProgram(uiProgram);
+        glDeleteSamplers(1, &uiSampler);
     }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
@@ -99,8 +81,25 @@ struct GlDriver::Impl {
     void Draw(const Frame& frame, const ClearPass& pass);
     void Draw(const Frame& frame, const CameraPass& pass);
     void Draw(const Frame& frame, const CanvasPass& pass);
-    void DrawItems(const std::vector<DrawItem>& items, const glm::mat4& viewProjection, GLuint& boundTexture);
 };
+
+GlDriver::GlDriver(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GlDriver::~GlDriver() = default;
+
+std::unique_ptr<GlDriver> GlDriver::Create(Logbook& log, Options options) {
+    auto programs =
+        std::make_unique<GlProgramSet>(ProgramSources(), options.dialect, options.programCache, log);
+    const GLuint ui = programs->Get(kUiProgram);
+    if (!ui) return nullptr;
+    return std::unique_ptr<GlDriver>(new GlDriver(
+        std::make_unique<Impl>(std::move(options.context), options.dialect, std::move(programs), ui)));
+}
+
+bool GlDriver::BuildAllPrograms() {
+    bool built = true;
+    for (size_t i = 0; i < impl_->programs->size(); ++i) built = impl_->programs->Get(i) != 0 && built;
+    return built;
+}
 
 void GlDriver::Impl::BeginWorld(const Frame& frame) {
     const glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(frame.size) * frame.worldScale), glm::ivec2(1));
@@ -118,7 +117,8 @@ void GlDriver::Impl::BeginWorld(const Frame& frame) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, worldColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, worldDepth);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, worldFramebuffer);
+    screen = worldFramebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, screen);
     target = size;
     scale = static_cast<float>(size.x) / static_cast<float>(frame.size.x);
 }
@@ -130,6 +130,7 @@ void GlDriver::Impl::EndWorld(const Frame& frame) {
     glBlitFramebuffer(0, 0, worldSize.x, worldSize.y, 0, 0, frame.size.x, frame.size.y, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    screen = 0;
     target = frame.size;
     scale = 1.0f;
 }
@@ -152,7 +153,17 @@ void GlDriver::Impl::Draw(const Frame&, const ClearPass& pass) {
 }
 
 void GlDriver::Impl::Draw(const Frame& frame, const CameraPass& pass) {
-    const auto scaled = [this](int pixels) { return static_cast<GLint>(static_cast<float>(pixels) * scale); };
+    // A camera into a texture draws at its own size; the others into the window, or the world's target.
+    GLuint framebuffer = screen;
+    float k = scale;
+    if (pass.target) {
+        const GlResources::Target* texture = resources.TargetFor(pass.target);
+        if (!texture) return;
+        framebuffer = texture->framebuffer;
+        k = 1.0f;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    const auto scaled = [k](int pixels) { return static_cast<GLint>(static_cast<float>(pixels) * k); };
     const Viewport v{scaled(pass.viewport.x), scaled(pass.viewport.y), scaled(pass.viewport.width),
                      scaled(pass.viewport.height)};
     glViewport(v.x, v.y, v.width, v.height);
@@ -167,60 +178,8 @@ void GlDriver::Impl::Draw(const Frame& frame, const CameraPass& pass) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
-
-    glUseProgram(meshProgram);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // the view flips z, so outward faces wind clockwise on screen
-    glActiveTexture(GL_TEXTURE0);
-    glBindSampler(0, repeatSampler);
-    glUniform1i(mu.mainTex, 0);
-    const Lighting& l = frame.lighting;
-    glUniform3fv(mu.lightDir, 1, glm::value_ptr(l.lightDirection));
-    glUniform3fv(mu.lightColor, 1, glm::value_ptr(l.lightColor));
-    glUniform3fv(mu.ambient, 1, glm::value_ptr(l.ambient));
-    glUniform3fv(mu.cameraPos, 1, glm::value_ptr(pass.eye));
-    glUniform3fv(mu.fogColor, 1, glm::value_ptr(l.fogColor));
-    glUniform3f(mu.fog, l.fogStart, l.fogEnd, l.fog ? 1.0f : 0.0f);
-
-    const glm::mat4 viewProjection = pass.projection * pass.view;
-    GLuint boundTexture = 0;
-    DrawItems(pass.opaque, viewProjection, boundTexture);
-    if (!pass.transparent.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        DrawItems(pass.transparent, viewProjection, boundTexture);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
-    glBindVertexArray(0);
-}
-
-void GlDriver::Impl::DrawItems(const std::vector<DrawItem>& items, const glm::mat4& viewProjection,
-                               GLuint& boundTexture) {
-    for (const DrawItem& item : items) {
-        const GlResources::GpuMesh* gpu = resources.MeshFor(item.mesh);
-        if (!gpu) continue;
-        const Material& m = *item.material;
-        const glm::mat4 mvp = viewProjection * item.model;
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix4fv(mu.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-        glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(mu.normal, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4f(mu.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-        glUniform4fv(mu.color, 1, glm::value_ptr(m.color));
-        glUniform1f(mu.lit, m.lit ? 1.0f : 0.0f);
-        const GLuint texture = resources.TextureFor(m.mainTexture(), true);
-        if (texture != boundTexture) {
-            glBindTexture(GL_TEXTURE_2D, texture);
-            boundTexture = texture;
-        }
-        glBindVertexArray(gpu->vao);
-        glDrawElements(GL_TRIANGLES, gpu->count, GL_UNSIGNED_INT, nullptr);
-    }
+    world.Draw(frame, pass, pass.target != nullptr);
+    if (framebuffer != screen) glBindFramebuffer(GL_FRAMEBUFFER, screen);
 }
 
 void GlDriver::Impl::Draw(const Frame& frame, const CanvasPass& pass) {
@@ -235,33 +194,22 @@ void GlDriver::Impl::Draw(const Frame& frame, const CanvasPass& pass) {
     glUniformMatrix4fv(uiProjection, 1, GL_FALSE, glm::value_ptr(projection));
     glUniform1i(uiTexture, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindSampler(0, clampSampler);
+    glBindSampler(0, uiSampler);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pass.vertices.size() * sizeof(UiVertex)),
                  pass.vertices.data(), GL_STREAM_DRAW);
     for (const UiRun& run : pass.runs) {
-        glBindTexture(GL_TEXTURE_2D, resources.TextureFor(run.texture, false));
+        glBindTexture(GL_TEXTURE_2D, resources.TextureFor(run.texture, TextureUse::Ui));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
 
-GlDriver::GlDriver(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-GlDriver::~GlDriver() = default;
-
-std::unique_ptr<GlDriver> GlDriver::Create(Logbook& log, Options options) {
-    const std::vector<GLuint> programs = BuildPrograms(
-        {{shaders::kMeshVertex, shaders::kMeshFragment}, {shaders::kUiVertex, shaders::kUiFragment}},
-        options.dialect, options.programCache, log);
-    if (programs.empty()) return nullptr;
-    return std::unique_ptr<GlDriver>(new GlDriver(
-        std::make_unique<Impl>(std::move(options.context), options.dialect, programs[0], programs[1])));
-}
-
 void GlDriver::Draw(const Frame& frame) {
     Impl& gl = *impl_;
+    gl.screen = 0;
     gl.target = frame.size;
     gl.scale = 1.0f;
     const bool lowResolution = frame.worldScale < 0.999f;

@@ -40,6 +40,10 @@ public:
     static std::unique_ptr<GlDriver> Create(Logbook& log, Options options);
     ~GlDriver() override;
 
+    // Builds every program now rather than when it first draws (a check of the dialect's compiler, or
+    // a loading screen that wants no pause later); false when one does not build (logged).
+    bool BuildAllPrograms();
+
     void Draw(const Frame& frame) override;
     void Finish() override;
     std::vector<std::uint8_t> ReadPixels(glm::ivec2 size) const override;

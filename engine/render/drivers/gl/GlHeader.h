@@ -3,6 +3,8 @@
 // OpenGL loaded by libepoxy.
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
+// The extensions' names (anisotropic filtering).
+#include <GLES2/gl2ext.h>
 #else
 #include <epoxy/gl.h>
 #endif

@@ -24,19 +24,21 @@ GLuint Built(GLuint object, GLenum status, GetValue getValue, GetInfo getInfo, D
     return 0;
 }
 
-GLuint Compile(GLenum type, std::string_view body, std::string_view versionLine, Logbook& log) {
+GLuint Compile(GLenum type, std::string_view body, std::string_view versionLine, std::string_view defines,
+               Logbook& log) {
     const GLuint shader = glCreateShader(type);
-    const char* sources[] = {versionLine.data(), body.data()};
-    const GLint lengths[] = {static_cast<GLint>(versionLine.size()), static_cast<GLint>(body.size())};
-    glShaderSource(shader, 2, sources, lengths);
+    const char* sources[] = {versionLine.data(), defines.data(), body.data()};
+    const GLint lengths[] = {static_cast<GLint>(versionLine.size()), static_cast<GLint>(defines.size()),
+                             static_cast<GLint>(body.size())};
+    glShaderSource(shader, 3, sources, lengths);
     glCompileShader(shader);
     return Built(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader,
                  "Shader does not compile: ", log);
 }
 
 GLuint Link(const GlProgramSource& source, std::string_view versionLine, Logbook& log, bool retrievable) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, versionLine, log);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, versionLine, log);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, versionLine, source.defines, log);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, versionLine, source.defines, log);
     if (!vs || !fs) {
         glDeleteShader(vs);
         glDeleteShader(fs);
@@ -70,6 +72,7 @@ std::string ProgramKey(const std::vector<GlProgramSource>& sources, std::string_
     }
     key += versionLine;
     for (const GlProgramSource& source : sources) {
+        key += source.defines;
         key += source.vertex;
         key += source.fragment;
     }
@@ -100,46 +103,51 @@ GLuint FromBinary(const ProgramBinary& binary) {
     return 0;
 }
 
-bool AllBuilt(const std::vector<GLuint>& programs) {
-    return std::find(programs.begin(), programs.end(), 0u) == programs.end();
-}
-
-void DeleteAll(std::vector<GLuint>& programs) {
-    for (GLuint program : programs) glDeleteProgram(program);
-    programs.clear();
-}
-
 }  // namespace
 
-std::vector<GLuint> BuildPrograms(const std::vector<GlProgramSource>& sources, const GlDialect& dialect,
-                                  const std::filesystem::path& cache, Logbook& log) {
-    const bool binaries = dialect.programBinaries && !cache.empty() && ProgramBinariesSupported();
-    const std::string key = binaries ? ProgramKey(sources, dialect.versionLine) : std::string();
-    std::vector<GLuint> programs;
-    if (binaries)
-        if (auto stored = ReadProgramCache(cache, key, log)) {
-            if (stored->size() == sources.size()) {
-                for (const ProgramBinary& binary : *stored) programs.push_back(FromBinary(binary));
-                if (AllBuilt(programs)) return programs;
-            }
-            log.Write("Shader cache " + cache.string() +
-                      " is not taken by the driver; compiling the shaders");
-            DeleteAll(programs);
+GlProgramSet::GlProgramSet(std::vector<GlProgramSource> sources, const GlDialect& dialect,
+                           std::filesystem::path cache, Logbook& log)
+    : sources_(std::move(sources)),
+      versionLine_(dialect.versionLine),
+      cache_(std::move(cache)),
+      log_(log),
+      binaries_(dialect.programBinaries && !cache_.empty() && ProgramBinariesSupported()),
+      stored_(sources_.size()),
+      programs_(sources_.size(), 0),
+      tried_(sources_.size(), false) {
+    if (!binaries_) return;
+    key_ = ProgramKey(sources_, versionLine_);
+    if (auto stored = ReadProgramCache(cache_, key_, log_); stored && stored->size() == sources_.size())
+        stored_ = std::move(*stored);
+}
+
+GlProgramSet::~GlProgramSet() {
+    for (GLuint program : programs_) glDeleteProgram(program);
+}
+
+GLuint GlProgramSet::Get(size_t index) {
+    if (tried_[index]) return programs_[index];
+    tried_[index] = true;
+    GLuint& program = programs_[index];
+    if (!stored_[index].bytes.empty()) {
+        program = FromBinary(stored_[index]);
+        if (!program)
+            log_.Write("Shader cache " + cache_.string() +
+                       " is not taken by the driver; compiling the shaders");
+    }
+    if (!program) {
+        program = Link(sources_[index], versionLine_, log_, binaries_);
+        if (program && binaries_) {
+            stored_[index] = ToBinary(program);
+            WriteProgramCache(cache_, key_, stored_, log_);
         }
-    for (const GlProgramSource& source : sources)
-        programs.push_back(Link(source, dialect.versionLine, log, binaries));
-    if (!AllBuilt(programs)) {
-        DeleteAll(programs);
-        return programs;
     }
-    if (binaries) {
-        std::vector<ProgramBinary> stored;
-        for (GLuint program : programs) stored.push_back(ToBinary(program));
-        WriteProgramCache(cache, key, stored, log);
-    }
-    // Nothing compiles after this: Mesa then frees its GLSL compiler's built-in functions, some 6 MB.
-    if (GlHasCoreOrExtension(41, "GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
-    return programs;
+    // Nothing compiles after the last program: Mesa then frees its GLSL compiler's built-in functions,
+    // some 6 MB.
+    if (std::find(tried_.begin(), tried_.end(), false) == tried_.end() &&
+        GlHasCoreOrExtension(41, "GL_ARB_ES2_compatibility"))
+        glReleaseShaderCompiler();
+    return program;
 }
 
 }  // namespace engine

@@ -136,6 +136,9 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
     // Scenario files step fixed frames; vsync would only slow them down.
     window.vsync = !options.exec.has_value();
     window.programCache = options.dataDir.value_or(engine::DefaultDataDir()) / kProgramCacheFileName;
+    // Start-up benchmarks time the game from outside, to the moment its first frame is on screen.
+    if (const char* file = std::getenv(kFirstFrameFileVariable); file && *file)
+        window.firstFrameReport = file;
     const auto parts = engine::CreateWindowedRuntime(engine, window);
     if (!parts.platform) {
         error = "the window could not be opened (see the log above)";

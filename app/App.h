@@ -14,6 +14,9 @@ namespace app {
 // Beside the settings store: the renderer's linked shaders, so a returning player's start skips the
 // GLSL compiler.
 inline constexpr const char* kProgramCacheFileName = "shaders.cache";
+// An environment variable naming a file the game writes the moment of its first presented frame to
+// (nanoseconds of the monotonic clock).
+inline constexpr const char* kFirstFrameFileVariable = "HUNTDOWN_FIRST_FRAME_FILE";
 
 // A headless engine with every subsystem the game runs on (see AddGameSubsystems).
 std::unique_ptr<engine::Engine> CreateEngine(const Options& options);

@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <map>
 
 #include "engine/audio/AudioSystem.h"
@@ -121,6 +123,15 @@ bool PadButtonOf(Uint8 button, GamepadButton& out) {
     return true;
 }
 
+// The monotonic clock is shared by every process of the machine: the one that started this one reads
+// the moment against its own clock.
+void ReportPresented(const std::filesystem::path& file, Logbook& log) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::ofstream out(file, std::ios::trunc);
+    out << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() << "\n";
+    if (!out) log.Write("Cannot write the first frame's time to " + file.string());
+}
+
 struct ControllerCloser {
     void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
 };
@@ -188,6 +199,7 @@ std::unique_ptr<Platform> Platform::Create(Engine& engine, const WindowOptions& 
 
     std::unique_ptr<Platform> platform(new Platform(std::move(impl)));
     platform->engine_ = &engine;
+    platform->firstFrameReport_ = options.firstFrameReport;
     platform->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     return platform;
 }
@@ -346,7 +358,7 @@ void Platform::PumpEvents(Engine& engine) {
 
 void Platform::SwapBuffers() {
     SDL_GL_SwapWindow(impl_->window);
-    ++presented_;
+    if (++presented_ == 1 && !firstFrameReport_.empty()) ReportPresented(firstFrameReport_, engine_->log);
 }
 
 bool Platform::Screenshot(const std::string& path) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,6 +67,7 @@ private:
     bool quitNotified_ = false;
     bool controllersStarted_ = false;
     std::int64_t presented_ = 0;
+    std::filesystem::path firstFrameReport_;
     std::vector<std::function<void(bool)>> focusHandlers_;
     std::vector<std::function<void()>> quitHandlers_;
 };

@@ -15,6 +15,9 @@ struct WindowOptions {
     std::string title;  // the window's caption, given by the app
     // Where the renderer keeps its linked shaders between runs; none when empty.
     std::filesystem::path programCache;
+    // When set, the moment the first frame was presented is written to this file (nanoseconds of the
+    // system's monotonic clock), so a program that started this one can time its start from outside.
+    std::filesystem::path firstFrameReport;
 };
 
 // Reads --fullscreen, --width N and --height N; other arguments are left to their owners.

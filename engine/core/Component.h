@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -68,8 +69,9 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnGui() {}
+    // Without an override of its own a component leaves the scene's update and GUI passes.
+    virtual void OnUpdate() { updates_ = false; }
+    virtual void OnGui() { drawsGui_ = false; }
     virtual void OnTriggerEnter(GameObject& /*other*/) {}
     virtual void OnDestroy() {}
 
@@ -77,6 +79,7 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    friend class ComponentList;
     friend void ActivateComponent(Component&);
     friend void DeactivateComponent(Component&);
     friend void DispatchTriggerEnter(GameObject&, GameObject&);
@@ -88,6 +91,7 @@ private:
 
     void StepSequences(double scaledTime, std::int64_t frame);
     void StepInvokes(double scaledTime);
+    bool HasTimedWork() const { return !invokes_.empty() || !sequences_.empty(); }
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -95,7 +99,11 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool pendingDestroy_ = false;
+    bool updates_ = true;              // until the base OnUpdate ran: the class has none of its own
+    bool drawsGui_ = true;             // likewise for OnGui
     const void* exactType_ = nullptr;  // the type tag of the class AddComponent made
+    std::uint64_t serial_ = 0;         // when it was added to its scene, counted by the scene
+    std::uint8_t lists_ = 0;           // the scene's ComponentLists it is on, one bit each
     std::list<Sequence> sequences_;
     std::list<Sequence> stopped_;  // stopped while one of them was running; freed once it suspends
     int resuming_ = 0;             // depth of sequence steps in progress on this component

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -116,6 +117,7 @@ public:
 
 private:
     friend class Scene;
+    friend class ComponentList;
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
     void CollectSubtree(std::vector<GameObject*>& out);
@@ -128,6 +130,7 @@ private:
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     bool dontDestroyOnLoad_ = false;
+    std::uint64_t order_ = 0;  // its place in the scene's order: creation, or arrival from another scene
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

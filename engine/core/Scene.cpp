@@ -14,6 +14,7 @@ void ActivateComponent(Component& c) {
     }
     if (c.enabled_ && !c.enabledCalled_ && c.owner_->activeInHierarchy() && !c.pendingDestroy_) {
         c.enabledCalled_ = true;
+        c.scene().Enabled(c);
         c.OnEnable();
     }
 }
@@ -21,6 +22,7 @@ void ActivateComponent(Component& c) {
 void DeactivateComponent(Component& c) {
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
+        c.scene().Disabled(c);
         c.OnDisable();
     }
     if (!c.owner_->activeInHierarchy()) c.StopAllSequences();
@@ -40,6 +42,7 @@ Scene::~Scene() = default;
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& obj = *objects_.back();
+    obj.order_ = objectsAdded_++;
     if (parent) {
         obj.parent_ = parent;
         parent->children_.push_back(&obj);
@@ -137,15 +140,33 @@ void Scene::NotifyDeactivated(GameObject& object) {
 }
 
 void Scene::NotifyComponentAdded(GameObject& object, Component& component) {
+    component.serial_ = componentsAdded_++;
+    if (component.HasTimedWork()) Scheduled(component);
     if (live() && object.activeInHierarchy()) ActivateComponent(component);
 }
 
-void Scene::ForEachComponent(const std::function<void(Component&)>& fn) {
-    std::vector<Component*> snapshot;
-    snapshot.reserve(objects_.size() * 2);
-    for (auto& o : objects_)
-        for (auto& c : o->components_) snapshot.push_back(c.get());
-    for (auto* c : snapshot) fn(*c);
+void Scene::Enabled(Component& c) {
+    if (!c.started_) starting_.Insert(c);
+    if (c.updates_) updating_.Insert(c);
+    if (c.drawsGui_) gui_.Insert(c);
+}
+
+void Scene::Disabled(Component& c) {
+    starting_.Erase(c);
+    updating_.Erase(c);
+    gui_.Erase(c);
+}
+
+// A component arriving from another scene (or leaving for one) takes its place in this scene's lists.
+void Scene::Join(Component& c) {
+    c.serial_ = componentsAdded_++;
+    if (c.enabledCalled_) Enabled(c);
+    if (c.HasTimedWork()) Scheduled(c);
+}
+
+void Scene::Leave(Component& c) {
+    Disabled(c);
+    stepping_.Erase(c);
 }
 
 void Scene::Awake() {
@@ -157,31 +178,39 @@ void Scene::Awake() {
 }
 
 void Scene::StartPending() {
-    ForEachComponent([](Component& c) {
+    starting_.ForEach(componentsAdded_, [this](Component& c) {
         if (c.created_ && !c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) {
             c.started_ = true;
+            starting_.Erase(c);
             c.OnStart();
         }
     });
 }
 
 void Scene::Update() {
-    ForEachComponent([](Component& c) {
-        if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) c.OnUpdate();
+    updating_.ForEach(componentsAdded_, [this](Component& c) {
+        if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) {
+            c.OnUpdate();
+            if (!c.updates_) updating_.Erase(c);
+        }
     });
 }
 
 void Scene::StepSequences(double scaledTime, std::int64_t frame) {
-    ForEachComponent([&](Component& c) {
+    stepping_.ForEach(componentsAdded_, [&](Component& c) {
         if (c.pendingDestroy_) return;
         c.StepInvokes(scaledTime);
         if (!c.sequences_.empty()) c.StepSequences(scaledTime, frame);
+        if (!c.HasTimedWork()) stepping_.Erase(c);
     });
 }
 
 void Scene::Gui() {
-    ForEachComponent([](Component& c) {
-        if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) c.OnGui();
+    gui_.ForEach(componentsAdded_, [this](Component& c) {
+        if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) {
+            c.OnGui();
+            if (!c.drawsGui_) gui_.Erase(c);
+        }
     });
 }
 
@@ -207,16 +236,19 @@ void Scene::FlushDestroyed() {
             for (auto& c : o->components_) {
                 if (c->enabledCalled_) {
                     c->enabledCalled_ = false;
+                    Disabled(*c);
                     c->OnDisable();
                 }
                 if (c->created_) c->OnDestroy();
             }
         for (auto* c : doomedComponents) {
+            Leave(*c);
             auto& list = c->owner_->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
                        list.end());
         }
         for (auto* o : doomed) {
+            for (auto& c : o->components_) Leave(*c);
             if (o->parent_ && !o->parent_->pendingDestroy_) {
                 auto& siblings = o->parent_->children_;
                 siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
@@ -240,6 +272,7 @@ std::vector<std::unique_ptr<GameObject>> Scene::ReleaseSurvivors() {
         if (!o->parent_ && o->dontDestroyOnLoad_ && !o->pendingDestroy_) o->CollectSubtree(keep);
     std::vector<std::unique_ptr<GameObject>> out;
     for (auto* k : keep) {
+        for (auto& c : k->components_) Leave(*c);
         auto it = std::find_if(objects_.begin(), objects_.end(), [k](auto& p) { return p.get() == k; });
         out.push_back(std::move(*it));
         objects_.erase(it);
@@ -248,12 +281,14 @@ std::vector<std::unique_ptr<GameObject>> Scene::ReleaseSurvivors() {
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> root, std::vector<std::unique_ptr<GameObject>> descendants) {
-    root->scene_ = this;
-    objects_.push_back(std::move(root));
-    for (auto& d : descendants) {
-        d->scene_ = this;
-        objects_.push_back(std::move(d));
-    }
+    auto arrive = [this](std::unique_ptr<GameObject> object) {
+        object->scene_ = this;
+        object->order_ = objectsAdded_++;
+        for (auto& c : object->components_) Join(*c);
+        objects_.push_back(std::move(object));
+    };
+    arrive(std::move(root));
+    for (auto& d : descendants) arrive(std::move(d));
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 
@@ -68,15 +69,36 @@ public:
     void Adopt(std::unique_ptr<GameObject> root, std::vector<std::unique_ptr<GameObject>> descendants);
     std::vector<std::unique_ptr<GameObject>> ReleaseSurvivors();
 
+    // Components the frame's passes visit: those waiting for OnStart, updating, drawing GUI, and
+    // those with delayed calls or sequences to step.
+    std::size_t startingCount() const { return starting_.size(); }
+    std::size_t updatingCount() const { return updating_.size(); }
+    std::size_t guiCount() const { return gui_.size(); }
+    std::size_t steppingCount() const { return stepping_.size(); }
+
 private:
     friend class GameObject;
+    friend class Component;
+    friend void ActivateComponent(Component&);
+    friend void DeactivateComponent(Component&);
     void NotifyActivated(GameObject& object);
     void NotifyDeactivated(GameObject& object);
     void NotifyComponentAdded(GameObject& object, Component& component);
-    void ForEachComponent(const std::function<void(Component&)>& fn);
+    // Keep the passes' lists in step with a component's state.
+    void Enabled(Component& component);
+    void Disabled(Component& component);
+    void Scheduled(Component& component) { stepping_.Insert(component); }
+    void Join(Component& component);
+    void Leave(Component& component);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::uint64_t objectsAdded_ = 0;
+    std::uint64_t componentsAdded_ = 0;
+    ComponentList starting_{1};
+    ComponentList updating_{2};
+    ComponentList gui_{4};
+    ComponentList stepping_{8};
     bool live_ = false;
     int buildDepth_ = 0;
     bool hasPendingDestroy_ = false;

@@ -180,3 +180,34 @@ TEST(RandomRange, ExclusiveUpperBoundAndSeeded) {
     }
     EXPECT_EQ(a.Range(3, 3), 3);
 }
+
+// World values are kept between reads; every way the inputs can change must show in the next read.
+TEST(ObjectModel, WorldPlaceFollowsEveryChangeOfTheObjectOrItsParents) {
+    Engine engine;
+    auto& scene = engine.activeScene();
+    auto& grandparent = scene.CreateObject("grandparent");
+    auto& parent = scene.CreateObject("parent", &grandparent);
+    auto& child = scene.CreateObject("child", &parent);
+    auto& other = scene.CreateObject("other");
+    parent.transform().localPosition = {1, 0, 0};
+    child.transform().localPosition = {0, 0, 1};
+    auto expect = [&](glm::vec3 position, float headingDegrees, const char* after) {
+        const glm::vec3 p = child.transform().position();
+        EXPECT_NEAR(glm::distance(p, position), 0.0f, 1e-5f) << after;
+        EXPECT_NEAR(child.transform().eulerAngles().y, headingDegrees, 1e-3f) << after;
+    };
+    expect({1, 0, 1}, 0, "at first");
+    grandparent.transform().localPosition = {0, 5, 0};
+    expect({1, 5, 1}, 0, "the grandparent moved");
+    grandparent.transform().localRotation = EulerDegrees(0, 90, 0);
+    expect({1, 5, -1}, 90, "the grandparent turned");
+    parent.transform().localScale = {2, 2, 2};
+    expect({2, 5, -1}, 90, "the parent grew");
+    child.transform().localPosition = {0, 0, 2};
+    expect({4, 5, -1}, 90, "the object moved");
+    other.transform().localPosition = {10, 0, 0};
+    child.SetParent(&other, false);
+    expect({10, 0, 2}, 0, "the object changed parents");
+    child.SetParent(nullptr, false);
+    expect({0, 0, 2}, 0, "the object lost its parent");
+}

@@ -43,6 +43,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& obj = *objects_.back();
     obj.order_ = objectsAdded_++;
+    Tag(obj);
     if (parent) {
         obj.parent_ = parent;
         parent->children_.push_back(&obj);
@@ -112,17 +113,39 @@ GameObject* Scene::FindIncludingInactive(std::string_view name) const {
     return nullptr;
 }
 
+void Scene::Tag(GameObject& object) {
+    auto& list = tagged_[object.tag_];
+    const auto byOrder = [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; };
+    list.insert(std::upper_bound(list.begin(), list.end(), &object, byOrder), &object);
+}
+
+void Scene::Untag(GameObject& object) {
+    const auto it = tagged_.find(object.tag_);
+    if (it != tagged_.end()) std::erase(it->second, &object);
+}
+
+const std::vector<GameObject*>* Scene::Tagged(std::string_view tag) const {
+    const auto it = tagged_.find(tag);
+    return it == tagged_.end() ? nullptr : &it->second;
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (o->activeInHierarchy() && !o->pendingDestroy_ && o->CompareTag(tag)) return o.get();
+    if (const auto* list = Tagged(tag))
+        for (GameObject* o : *list)
+            if (o->activeInHierarchy() && !o->pendingDestroy_) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (o->activeInHierarchy() && !o->pendingDestroy_ && o->CompareTag(tag)) out.push_back(o.get());
+    FindGameObjectsWithTag(tag, out);
     return out;
+}
+
+void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    if (const auto* list = Tagged(tag))
+        for (GameObject* o : *list)
+            if (o->activeInHierarchy() && !o->pendingDestroy_) out.push_back(o);
 }
 
 void Scene::NotifyActivated(GameObject& object) {
@@ -247,6 +270,8 @@ void Scene::FlushDestroyed() {
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
                        list.end());
         }
+        for (auto& [tag, list] : tagged_)
+            std::erase_if(list, [](const GameObject* o) { return o->pendingDestroy_; });
         for (auto* o : doomed) {
             for (auto& c : o->components_) Leave(*c);
             if (o->parent_ && !o->parent_->pendingDestroy_) {
@@ -273,6 +298,7 @@ std::vector<std::unique_ptr<GameObject>> Scene::ReleaseSurvivors() {
     std::vector<std::unique_ptr<GameObject>> out;
     for (auto* k : keep) {
         for (auto& c : k->components_) Leave(*c);
+        Untag(*k);
         auto it = std::find_if(objects_.begin(), objects_.end(), [k](auto& p) { return p.get() == k; });
         out.push_back(std::move(*it));
         objects_.erase(it);
@@ -284,6 +310,7 @@ void Scene::Adopt(std::unique_ptr<GameObject> root, std::vector<std::unique_ptr<
     auto arrive = [this](std::unique_ptr<GameObject> object) {
         object->scene_ = this;
         object->order_ = objectsAdded_++;
+        Tag(*object);
         for (auto& c : object->components_) Join(*c);
         objects_.push_back(std::move(object));
     };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -37,6 +38,8 @@ public:
     GameObject* FindIncludingInactive(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The same, appended to `out`: a caller asking every frame keeps one list.
+    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     template <typename T>
     T* FindObjectOfType() const {
         for (auto& o : objects_)
@@ -90,6 +93,10 @@ private:
     void Scheduled(Component& component) { stepping_.Insert(component); }
     void Join(Component& component);
     void Leave(Component& component);
+    // The objects of each tag, in scene order, so a search by tag reads only its own.
+    void Tag(GameObject& object);
+    void Untag(GameObject& object);
+    const std::vector<GameObject*>* Tagged(std::string_view tag) const;
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -99,6 +106,11 @@ private:
     ComponentList updating_{2};
     ComponentList gui_{4};
     ComponentList stepping_{8};
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view tag) const { return std::hash<std::string_view>{}(tag); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
     bool live_ = false;
     int buildDepth_ = 0;
     bool hasPendingDestroy_ = false;

@@ -201,6 +201,9 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(btVector3(0, -9.81f, 0));
+    // Every moving collider (each enemy's body, head and capsule) would otherwise look for new pairs
+    // through both trees each time its box is updated; one pass per step finds them all.
+    impl_->broadphase.m_deferedcollide = true;
 }
 
 PhysicsWorld::~PhysicsWorld() {

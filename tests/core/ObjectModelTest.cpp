@@ -211,3 +211,33 @@ TEST(ObjectModel, WorldPlaceFollowsEveryChangeOfTheObjectOrItsParents) {
     child.SetParent(nullptr, false);
     expect({0, 0, 2}, 0, "the object lost its parent");
 }
+
+// Searches by tag read a list per tag; it must follow every change of tags, activity and destruction.
+TEST(ObjectModel, TagSearchesFollowRetaggingActivityAndDestructionInSceneOrder) {
+    Engine engine;
+    auto& scene = engine.activeScene();
+    auto& a = scene.CreateObject("a");
+    auto& b = scene.CreateObject("b");
+    auto& c = scene.CreateObject("c");
+    auto names = [&](std::string_view tag) {
+        std::vector<std::string> out;
+        for (auto* o : engine.FindGameObjectsWithTag(tag)) out.push_back(o->name());
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    c.SetTag("Flesh");
+    c.SetActive(false);
+    b.SetTag("Flesh");
+    a.SetTag("Flesh");
+    EXPECT_EQ(names("Flesh"), (Names{"a", "b"})) << "scene order, not tagging order; inactive left out";
+    EXPECT_EQ(engine.FindWithTag("Flesh"), &a);
+    a.SetTag("Dead");
+    EXPECT_EQ(names("Flesh"), (Names{"b"}));
+    EXPECT_EQ(names("Dead"), (Names{"a"}));
+    c.SetActive(true);
+    engine.activeScene().Destroy(b);
+    EXPECT_EQ(names("Flesh"), (Names{"c"})) << "destruction hides at once";
+    engine.RunFrame(kFixedFrameSeconds);
+    EXPECT_EQ(names("Flesh"), (Names{"c"}));
+    EXPECT_EQ(names("Untagged"), Names{});
+}

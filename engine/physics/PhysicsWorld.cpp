@@ -204,6 +204,9 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     // Every moving collider (each enemy's body, head and capsule) would otherwise look for new pairs
     // through both trees each time its box is updated; one pass per step finds them all.
     impl_->broadphase.m_deferedcollide = true;
+    // A moving collider's box in the tree reaches ahead of it by its own half size, so a walker
+    // updates the tree every few frames rather than every frame; pairs and rays still test exactly.
+    impl_->broadphase.setVelocityPrediction(1.0f);
 }
 
 PhysicsWorld::~PhysicsWorld() {

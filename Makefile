@@ -8,13 +8,24 @@ PACKAGES = cmake g++ make pkg-config clang libclang-rt-14-dev \
 	libbullet-dev librecast-dev libsqlite3-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth libgl1-mesa-dri
+# The browser build: the compiler, tclsh for SQLite's one-file source, python3 for the scripts in
+# web/; its tests run in Debian's Chromium.
+WEB_PACKAGES = emscripten tcl python3 cmake g++ make libglm-dev libstb-dev
+WEB_TEST_PACKAGES = chromium
+# Where web/deps.py keeps the Debian sources and the libraries it builds from them.
+WEB_DEPS ?= build-web/deps
+WEB_PORT ?= 8642
+# The scenarios `make test-web` runs: every scenario file, and the error cases the game itself runs.
+WEB_SCENARIOS = $(wildcard tests/scenarios/*.scn) \
+	$(addprefix tests/console/exitcodes/,unknown_scene.scn malformed.scn screenshot.scn)
 
-.PHONY: all deps configure build run test test-fast soak bench format clean
+.PHONY: all deps configure build run test test-fast soak bench format clean web web-deps serve-web test-web
 
 all: build
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
+# $(call require,PACKAGES): as root installs the missing Debian packages, else names them and stops.
+define require
+	@missing=$$(for p in $(1); do \
 		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q "install ok installed" || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 		if [ "$$(id -u)" = 0 ]; then \
@@ -26,6 +37,10 @@ deps:
 			exit 1; \
 		fi; \
 	fi
+endef
+
+deps:
+	$(call require,$(PACKAGES))
 
 configure: deps
 	@cmake --preset $(PRESET) > /dev/null
@@ -48,6 +63,22 @@ soak: build
 
 bench: build
 	bench/run $(BUILD_DIR)
+
+web-deps:
+	$(call require,$(WEB_PACKAGES))
+	@python3 web/deps.py $(WEB_DEPS) --jobs $(JOBS)
+
+web: web-deps
+	@cmake --preset web -DHUNTDOWN_WEB_DEPS=$(abspath $(WEB_DEPS))/current > /dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+serve-web: web
+	@echo "Huntdown at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
+
+test-web: web build
+	$(call require,$(WEB_TEST_PACKAGES))
+	@python3 web/test_web.py build-web $(BUILD_DIR)/app/huntdown $(WEB_SCENARIOS)
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/SaveNotice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/console/Console.h"
 #include "engine/console/ScenarioRunner.h"
@@ -16,7 +17,7 @@
 #include "engine/platform/OpenLink.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowedRuntime.h"
-#include "engine/render/GlRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiEventSystem.h"
@@ -116,18 +117,33 @@ void AddGameSubsystems(engine::Engine& engine, const Options& options) {
         engine.random.Seed(std::random_device{}());
 }
 
+std::optional<std::filesystem::path> DataDir(const Options& options) {
+    if (options.dataDir) return options.dataDir;
+    return engine::DefaultDataDir(kDataFolderName);
+}
+
 void AddStore(engine::Engine& engine, const Options& options) {
-    const std::filesystem::path dir = options.dataDir.value_or(engine::DefaultDataDir());
+    if (engine.Find<engine::SettingsStore>()) return;
+    const std::optional<std::filesystem::path> dir = DataDir(options);
+    if (!dir) {
+        engine.Add(engine::SettingsStore::Unsaved("there is no home folder to save in", engine.log));
+        return;
+    }
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    std::filesystem::create_directories(*dir, ec);
     // The store copes with a place it can't write (it keeps settings in memory for the run).
-    if (ec) engine.log.Write("cannot make the data directory " + dir.string() + ": " + ec.message());
-    if (!engine.Find<engine::SettingsStore>())
-        engine.Add(engine::SettingsStore::Open(dir / engine::kStoreFileName, engine.log));
+    if (ec) engine.log.Write("cannot make the data directory " + dir->string() + ": " + ec.message());
+    engine.Add(engine::SettingsStore::Open(*dir / engine::kStoreFileName, engine.log));
 }
 
 std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error) {
     if (options.headless) return std::make_unique<HeadlessRuntime>();
+#ifdef __EMSCRIPTEN__
+    // The browser build draws nothing until its WebGL2 render driver arrives.
+    static_cast<void>(engine);
+    error = "this build has no window yet: run it with --headless";
+    return nullptr;
+#else
     engine::WindowOptions window;
     window.title = "Huntdown";
     window.width = options.width;
@@ -135,10 +151,9 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
     window.fullscreen = options.fullscreen;
     // Scenario files step fixed frames; vsync would only slow them down.
     window.vsync = !options.exec.has_value();
-    window.programCache = options.dataDir.value_or(engine::DefaultDataDir()) / kProgramCacheFileName;
+    if (const auto dir = DataDir(options)) window.programCache = *dir / kProgramCacheFileName;
     // Start-up benchmarks time the game from outside, to the moment its first frame is on screen.
-    if (const char* file = std::getenv(kFirstFrameFileVariable); file && *file)
-        window.firstFrameReport = file;
+    if (const char* file = std::getenv(kFirstFrameFileVariable); file && *file) window.firstFrameReport = file;
     const auto parts = engine::CreateWindowedRuntime(engine, window);
     if (!parts.platform) {
         error = "the window could not be opened (see the log above)";
@@ -147,7 +162,9 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
     // Under the console, over everything else.
     adnet::InstallAdOverlay(*parts.renderer);
     parts.console->SetRunner([&engine](const std::string& line) { return RunConsoleLine(engine, line); });
+    InstallSaveNotice(*parts.renderer);
     return std::make_unique<WindowedAppRuntime>();
+#endif
 }
 
 int Main(std::span<const std::string_view> args,

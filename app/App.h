@@ -1,6 +1,8 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +12,13 @@
 #include "engine/core/Engine.h"
 
 namespace app {
+
+// The game's folder in the user's data folder (see engine::DefaultDataDir).
+inline constexpr const char* kDataFolderName = "huntdown";
+
+// Where the settings store lives: --data-dir, else the user's data folder; none when the user has no
+// home folder to put it in.
+std::optional<std::filesystem::path> DataDir(const Options& options);
 
 // Beside the settings store: the renderer's linked shaders, so a returning player's start skips the
 // GLSL compiler.

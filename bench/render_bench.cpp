@@ -15,7 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowedRuntime.h"
-#include "engine/render/GlRenderer.h"
+#include "engine/render/Renderer.h"
 #include "tests/platform/TestScenes.h"
 
 extern char** environ;

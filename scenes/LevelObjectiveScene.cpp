@@ -1,36 +1,36 @@
 #include "game/frontend/LevelObjective.h"
 #include "scenes/FrontendScenes.h"
 #include "scenes/Sounds.h"
-#include "scenes/Ui.h"
+#include "scenes/WidgetBuilder.h"
 
 namespace scenes {
 
 using namespace ui;
 
 void BuildLevelObjective(engine::Scene& scene) {
-    auto& canvas = MakeCanvas(scene);
-    auto& btnSound = ClickSound(canvas);
+    const WidgetBuilder b(kMenuTheme);
+    const Palette& c = b.colours();
+    auto& canvas = b.Canvas(scene, "Canvas");
+    auto& btnSound = sounds::ClickSound(canvas);
     auto& typeSound =
         scene.CreateObject("typeSound", &canvas).AddComponent<engine::AudioSource>(sounds::TypeLetter());
-    FullPanel(canvas, "Background", colors::Background);
+    b.FullPanel(canvas, "Background", c.background);
 
-    auto& panel = FullPanel(canvas, "LevelObjective");
-    auto& title = Label(panel, "Title", "MISSION BRIEFING", {0, 70, 900, 80}, Anchor::Top, 64);
-    title.bold = true;
-    auto& box = Panel(panel, "ObjectiveBox", {0, -20, 1000, 220}, Anchor::Center, colors::PanelFill);
-    Label(box, "Heading", "Objective", {0, 24, 900, 40}, Anchor::Top, 30, engine::Text::Align::Center,
-          colors::Accent);
-    auto& objective = Label(box, "objectiveText", "", {0, 20, 960, 60}, Anchor::Center, 36);
+    auto& panel = b.FullPanel(canvas, "LevelObjective");
+    b.Label(panel, "Title", {0, 70, 900, 80}, Anchor::Top, "MISSION BRIEFING", {.size = 64, .bold = true});
+    auto& box = b.Panel(panel, "ObjectiveBox", {0, -20, 1000, 220}, Anchor::Center, c.panel);
+    b.Label(box, "Heading", {0, 24, 900, 40}, Anchor::Top, "Objective", {.size = 30, .colour = c.accent});
+    auto& objective = b.Label(box, "objectiveText", {0, 20, 960, 60}, Anchor::Center, "", {.size = 36});
 
     auto& briefing = panel.AddComponent<LevelObjective>();
     briefing.objectiveText = &objective;
     briefing.btnSound = &btnSound;
     briefing.typeSound = &typeSound;
-    MakeButton(panel, "GameStartBtn", "START", {0, 90, 340, 90}, Anchor::Bottom, colors::Primary, 44)
+    b.Button(panel, "GameStartBtn", {0, 90, 340, 90}, Anchor::Bottom, "START", c.primary, b.Caption(44))
         .AddListener([&briefing] { briefing.GameStartBtn(); });
 
-    briefing.loading = &LoadingOverlay(canvas, "loading");
-    FadeCover(canvas);
+    briefing.loading = &b.LoadingOverlay(canvas, "loading");
+    b.FadeCover(canvas);
 }
 
 }  // namespace scenes

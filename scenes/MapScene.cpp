@@ -13,10 +13,14 @@
 #include "kits/shooter/KitFactory.h"
 #include "kits/shooter/KitMap.h"
 #include "kits/touch/TouchLayout.h"
+#include "scenes/EnemyAids.h"
 #include "scenes/EnemyTemplate.h"
-#include "scenes/MissionAids.h"
+#include "scenes/MapDetails.h"
 #include "scenes/MissionUi.h"
+#include "scenes/NavigatorAndRadar.h"
 #include "scenes/Sounds.h"
+#include "scenes/Tutorial.h"
+#include "scenes/WidgetBuilder.h"
 
 namespace scenes {
 
@@ -68,7 +72,7 @@ void BuildSpawner(engine::Scene& scene, const kit::KitMap& map, engine::GameObje
 // The look pad lies behind the buttons on the right, and the tutorial counts every element under a
 // touch: a touch on a button would also count as looking. The pad takes touches only where no button
 // lies over it, above the buttons and left of them.
-void ClearLookPadOfButtons(engine::Scene& scene, const touch::TouchLayout& touch) {
+void ClearLookPadOfButtons(const touch::TouchLayout& touch) {
     auto* pad = touch["Rotate"];
     auto* padRect = pad ? pad->GetComponent<engine::RectTransform>() : nullptr;
     if (!padRect) return;
@@ -85,16 +89,14 @@ void ClearLookPadOfButtons(engine::Scene& scene, const touch::TouchLayout& touch
     pad->GetComponent<engine::Image>()->raycastTarget = false;
     const engine::Rect zones[] = {{0, 0, area.width, top - area.y},
                                   {0, top - area.y, left - area.x, area.y + area.height - top}};
-    for (const auto& zone : zones) {
-        auto& o = scene.CreateObject("Rotate", pad);
-        o.AddComponent<engine::RectTransform>(zone);
-        o.AddComponent<engine::Image>(glm::vec4(0.0f));
-    }
+    const ui::WidgetBuilder b(ui::kMissionTheme);
+    for (const auto& zone : zones)
+        b.Panel(*pad, "Rotate", zone, ui::Anchor::TopLeft, ui::kClear, ui::Taps::Take);
 }
 
 void BuildTutorial(engine::Scene& scene, const kit::KitMap& map, engine::GameObject& player,
                    const touch::TouchLayout& touch, MyGame_Script& mission) {
-    ClearLookPadOfButtons(scene, touch);
+    ClearLookPadOfButtons(touch);
     auto inPlay = [&mission](const char* name) {
         return mission.GamePlayPanel ? mission.GamePlayPanel->FindChild(name) : nullptr;
     };

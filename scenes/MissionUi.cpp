@@ -1,93 +1,39 @@
 #include "scenes/MissionUi.h"
 
-#include <functional>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "kits/shooter/KitFireButton.h"
+#include "scenes/WidgetBuilder.h"
 
 namespace scenes {
 
 namespace {
 
-using engine::GameObject;
-using engine::Rect;
-using Anchor = engine::RectTransform::Anchor;
-using Align = engine::Text::Align;
+using namespace ui;
 
-constexpr glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
-constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr glm::vec4 kFrame{0.09f, 0.11f, 0.13f, 0.94f};
-constexpr glm::vec4 kHud{0.0f, 0.0f, 0.0f, 0.45f};
-constexpr glm::vec4 kWhite{1.0f};
-constexpr glm::vec4 kGold{1.0f, 0.78f, 0.2f, 1.0f};
-constexpr glm::vec4 kGreen{0.2f, 0.62f, 0.28f, 1.0f};
-constexpr glm::vec4 kBlue{0.18f, 0.44f, 0.78f, 1.0f};
-constexpr glm::vec4 kRed{0.78f, 0.2f, 0.18f, 1.0f};
-constexpr glm::vec4 kGrey{0.32f, 0.35f, 0.38f, 1.0f};
-constexpr glm::vec4 kHealth{0.85f, 0.15f, 0.15f, 1.0f};
+// A full-screen panel over a backdrop, hidden until the mission shows it.
+GameObject& HiddenPanel(const WidgetBuilder& b, GameObject& root, std::string name, glm::vec4 backdrop) {
+    auto& panel = b.FullPanel(root, std::move(name), backdrop);
+    panel.SetActive(false);
+    return panel;
+}
 
-// Builds the widgets of one subtree; every object goes into the same scene.
-struct Builder {
-    engine::Scene& scene;
-
-    GameObject& Box(GameObject& parent, std::string name, Rect r, glm::vec4 colour,
-                    Anchor a = Anchor::TopLeft, bool blocksTaps = true) {
-        auto& o = scene.CreateObject(std::move(name), &parent);
-        o.AddComponent<engine::RectTransform>(r, a);
-        o.AddComponent<engine::Image>(colour).raycastTarget = blocksTaps;
-        return o;
-    }
-
-    // A full-screen panel behind a dimmed backdrop; its widgets are its direct children.
-    GameObject& Panel(GameObject& parent, std::string name, glm::vec4 backdrop = kDim,
-                      bool blocksTaps = true) {
-        auto& panel = Box(parent, std::move(name), {0, 0, 0, 0}, backdrop, Anchor::Stretch, blocksTaps);
-        panel.SetActive(false);
-        return panel;
-    }
-
-    engine::Text& Label(GameObject& parent, std::string name, Rect r, std::string text, float size,
-                        glm::vec4 colour = kWhite, Anchor a = Anchor::TopLeft, Align align = Align::Center) {
-        auto& o = scene.CreateObject(std::move(name), &parent);
-        o.AddComponent<engine::RectTransform>(r, a);
-        auto& t = o.AddComponent<engine::Text>(std::move(text), size, align);
-        t.color = colour;
-        t.raycastTarget = false;
-        return t;
-    }
-
-    engine::Button& Press(GameObject& parent, std::string name, Rect r, std::string caption, glm::vec4 colour,
-                          std::function<void()> onClick, Anchor a = Anchor::TopLeft) {
-        auto& o = Box(parent, name, r, colour, a);
-        Label(o, "Text", {0, 0, 0, 0}, std::move(caption), 30.0f, kWhite, Anchor::Stretch).bold = true;
-        auto& button = o.AddComponent<engine::Button>();
-        button.AddListener(std::move(onClick));
-        return button;
-    }
-
-    // A framed window in the middle of a panel, with a title.
-    void Window(GameObject& panel, Rect r, std::string title, glm::vec4 titleColour) {
-        Box(panel, "Frame", r, kFrame, Anchor::Center);
-        Label(panel, "Title", {r.x, r.y - r.height * 0.5f + 40.0f, r.width, 56}, std::move(title), 44.0f,
-              titleColour, Anchor::Center)
-            .bold = true;
-    }
-};
+// A framed window in the middle of a panel, with a title.
+void Window(const WidgetBuilder& b, GameObject& panel, Rect r, std::string title, glm::vec4 titleColour) {
+    b.Panel(panel, "Frame", r, Anchor::Center, b.colours().panel);
+    b.Label(panel, "Title", {r.x, r.y - r.height * 0.5f + 40.0f, r.width, 56}, Anchor::Center,
+            std::move(title), {.size = 44, .bold = true, .colour = titleColour});
+}
 
 }  // namespace
 
 MyGame_Script& BuildMissionUi(engine::Scene& scene) {
-    Builder b{scene};
-    auto& root = scene.CreateObject(kMissionControllerName);
-    root.AddComponent<engine::RectTransform>(Rect{0, 0, 1280, 720});
-    root.AddComponent<engine::Canvas>().sortingOrder = 10;
-    root.AddComponent<engine::GraphicRaycaster>();
+    const WidgetBuilder b(kMissionTheme);
+    const Palette& c = b.colours();
+    auto& root = b.Canvas(scene, kMissionControllerName, {.sortingOrder = 10});
     root.AddComponent<engine::AudioSource>();
     auto& mission = root.AddComponent<MyGame_Script>();
     mission.go_Clip = engine::AudioClip::Tone("go", 660.0f, 0.4);
@@ -100,87 +46,98 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
     auto btn = [&mission](const char* name) { return [&mission, name] { mission.BtnController(name); }; };
 
     // In-play display: timer, kills, health, packs and grenades, pause, auto-fire and fire.
-    auto& play = b.Box(root, "GamePlayPanel", {0, 0, 0, 0}, kClear, Anchor::Stretch, false);
-    play.SetActive(false);
+    auto& play = HiddenPanel(b, root, "GamePlayPanel", kClear);
     mission.GamePlayPanel = &play;
     // The backgrounds hold their texts: the tutorial hides the timer and the counter with them.
-    auto& timerBack = b.Box(play, "TimerBack", {0, 16, 200, 64}, kHud, Anchor::Top, false);
-    mission.timeText = &b.Label(timerBack, "timeText", {0, 0, 0, 0}, "00:00", 44.0f, kWhite, Anchor::Stretch);
-    mission.timeText->bold = true;
-    auto& killsBack = b.Box(play, "KillsBack", {24, 16, 220, 64}, kHud, Anchor::TopLeft, false);
-    b.Label(killsBack, "KillsLabel", {12, 0, 90, 64}, "Kills", 28.0f, kGold, Anchor::TopLeft, Align::Left);
-    mission.enemiesText = &b.Label(killsBack, "enemiesText", {96, 0, 110, 64}, "0/0", 40.0f, kWhite);
-    b.Box(play, "HealthBack", {24, 96, 300, 28}, kHud, Anchor::TopLeft, false);
-    auto& bar = b.Box(play, "healthImage", {28, 100, 292, 20}, kHealth, Anchor::TopLeft, false);
+    auto& timerBack = b.Panel(play, "TimerBack", {0, 16, 200, 64}, Anchor::Top, c.hud, Taps::Pass);
+    mission.timeText =
+        &b.Label(timerBack, "timeText", {0, 0, 0, 0}, Anchor::Stretch, "00:00", {.size = 44, .bold = true});
+    auto& killsBack = b.Panel(play, "KillsBack", {24, 16, 220, 64}, Anchor::TopLeft, c.hud, Taps::Pass);
+    b.Label(killsBack, "KillsLabel", {12, 0, 90, 64}, Anchor::TopLeft, "Kills",
+            {.size = 28, .align = Align::Left, .colour = c.accent});
+    mission.enemiesText =
+        &b.Label(killsBack, "enemiesText", {96, 0, 110, 64}, Anchor::TopLeft, "0/0", {.size = 40});
+    b.Panel(play, "HealthBack", {24, 96, 300, 28}, Anchor::TopLeft, c.hud, Taps::Pass);
+    auto& bar = b.Panel(play, "healthImage", {28, 100, 292, 20}, Anchor::TopLeft, c.meter, Taps::Pass);
     mission.healthImage = bar.GetComponent<engine::Image>();
     mission.healthImage->type = engine::Image::Type::Filled;
     mission.healthImage->fillMethod = engine::Image::FillMethod::Horizontal;
-    b.Press(play, "Pause", {24, 16, 110, 64}, "II", kGrey, btn("Pause"), Anchor::TopRight);
-    auto& pack = b.Press(
-        play, "MoreHealthAdd", {24, 140, 150, 64}, "+ Health", kGreen,
-        [&mission] { mission.MoreHealthAdd(); }, Anchor::TopLeft);
-    mission.healthText =
-        &b.Label(pack.gameObject(), "healthText", {-8, -8, 36, 36}, "0", 24.0f, kGold, Anchor::TopRight);
-    b.Box(play, "GrenadeBack", {24, 210, 150, 48}, kHud, Anchor::TopLeft, false);
-    b.Label(play, "GrenadeLabel", {32, 210, 100, 48}, "Grenades", 22.0f, kGold, Anchor::TopLeft, Align::Left);
-    mission.grenadeAmmo = &b.Label(play, "grenadeAmmo", {130, 210, 40, 48}, "0", 28.0f);
-    auto& toggle = b.Box(play, "AutoFire", {48, 232, 150, 56}, kGrey, Anchor::BottomRight);
-    b.Label(toggle, "Text", {0, 0, 0, 0}, "Auto fire", 24.0f, kWhite, Anchor::Stretch);
-    auto& check = b.Box(toggle, "Checkmark", {6, 6, 12, 44}, kGreen, Anchor::TopLeft, false);
-    mission.autoFireButton = &toggle.AddComponent<engine::Toggle>();
-    mission.autoFireButton->checkmark = &check;
-    mission.shootButton = &b.Press(play, "Fire", {48, 48, 160, 160}, "FIRE", kRed,
-                                   kit::KitFireButton::FirePlayerWeapon, Anchor::BottomRight)
-                               .gameObject();
+    b.Button(play, "Pause", {24, 16, 110, 64}, Anchor::TopRight, "II", c.neutral).AddListener(btn("Pause"));
+    auto& pack = b.Button(play, "MoreHealthAdd", {24, 140, 150, 64}, Anchor::TopLeft, "+ Health", c.primary);
+    pack.AddListener([&mission] { mission.MoreHealthAdd(); });
+    mission.healthText = &b.Label(pack.gameObject(), "healthText", {-8, -8, 36, 36}, Anchor::TopRight, "0",
+                                  {.size = 24, .colour = c.accent});
+    b.Panel(play, "GrenadeBack", {24, 210, 150, 48}, Anchor::TopLeft, c.hud, Taps::Pass);
+    b.Label(play, "GrenadeLabel", {32, 210, 100, 48}, Anchor::TopLeft, "Grenades",
+            {.size = 22, .align = Align::Left, .colour = c.accent});
+    mission.grenadeAmmo =
+        &b.Label(play, "grenadeAmmo", {130, 210, 40, 48}, Anchor::TopLeft, "0", {.size = 28});
+    mission.autoFireButton = &b.Toggle(play, "AutoFire", {48, 232, 150, 56}, Anchor::BottomRight, c.neutral);
+    auto& toggle = mission.autoFireButton->gameObject();
+    b.Label(toggle, "Text", {0, 0, 0, 0}, Anchor::Stretch, "Auto fire", {.size = 24});
+    mission.autoFireButton->checkmark =
+        &b.Panel(toggle, "Checkmark", {6, 6, 12, 44}, Anchor::TopLeft, c.primary, Taps::Pass);
+    auto& fire = b.Button(play, "Fire", {48, 48, 160, 160}, Anchor::BottomRight, "FIRE", c.danger);
+    fire.AddListener(kit::KitFireButton::FirePlayerWeapon);
+    mission.shootButton = &fire.gameObject();
     mission.shootButton->AddComponent<kit::KitFireButton>();
 
     // Objective briefing at the start of the mission.
-    auto& objective = b.Panel(root, "Objective-Panel");
+    auto& objective = HiddenPanel(b, root, "Objective-Panel", c.dim);
     objective.SetActive(true);
     mission.ObjectivePanel = &objective;
-    b.Window(objective, {0, 0, 760, 360}, "OBJECTIVE", kGold);
+    Window(b, objective, {0, 0, 760, 360}, "OBJECTIVE", c.accent);
     mission.objectiveText =
-        &b.Label(objective, "objectiveText", {0, -20, 700, 120}, "", 34.0f, kWhite, Anchor::Center);
-    b.Press(objective, "Start", {0, 110, 240, 72}, "START", kGreen, btn("Start"), Anchor::Center);
+        &b.Label(objective, "objectiveText", {0, -20, 700, 120}, Anchor::Center, "", {.size = 34});
+    b.Button(objective, "Start", {0, 110, 240, 72}, Anchor::Center, "START", c.primary)
+        .AddListener(btn("Start"));
 
-    auto count = [&b](GameObject& panel, const char* name) {
-        b.Label(panel, "EnemiesLabel", {-60, -60, 260, 48}, "Enemies", 30.0f, kWhite, Anchor::Center);
-        return &b.Label(panel, name, {90, -60, 80, 48}, "0", 34.0f, kRed, Anchor::Center);
+    auto count = [&b, &c](GameObject& panel, const char* name) {
+        b.Label(panel, "EnemiesLabel", {-60, -60, 260, 48}, Anchor::Center, "Enemies", {.size = 30});
+        return &b.Label(panel, name, {90, -60, 80, 48}, Anchor::Center, "0",
+                        {.size = 34, .colour = c.danger});
     };
 
-    auto& paused = b.Panel(root, "Pause-Panel");
+    auto& paused = HiddenPanel(b, root, "Pause-Panel", c.dim);
     mission.PausePanel = &paused;
-    b.Window(paused, {0, 0, 560, 460}, "PAUSED", kWhite);
+    Window(b, paused, {0, 0, 560, 460}, "PAUSED", c.text);
     mission.objectivePauseText = count(paused, "objectivePauseText");
-    b.Press(paused, "Resume", {0, 20, 300, 64}, "RESUME", kGreen, btn("Resume"), Anchor::Center);
-    b.Press(paused, "Restart", {0, 100, 300, 64}, "RESTART", kBlue, btn("Restart"), Anchor::Center);
-    b.Press(paused, "Menu", {0, 180, 300, 64}, "MENU", kGrey, btn("Menu"), Anchor::Center);
+    b.Button(paused, "Resume", {0, 20, 300, 64}, Anchor::Center, "RESUME", c.primary)
+        .AddListener(btn("Resume"));
+    b.Button(paused, "Restart", {0, 100, 300, 64}, Anchor::Center, "RESTART", c.secondary)
+        .AddListener(btn("Restart"));
+    b.Button(paused, "Menu", {0, 180, 300, 64}, Anchor::Center, "MENU", c.neutral).AddListener(btn("Menu"));
 
-    auto& failed = b.Panel(root, "GameOver-Panel");
+    auto& failed = HiddenPanel(b, root, "GameOver-Panel", c.dim);
     mission.GameOverPanel = &failed;
-    b.Window(failed, {-250, 0, 520, 460}, "MISSION FAILED", kRed);
-    mission.objectiveFailText =
-        &b.Label(failed, "objectiveFailText", {-160, -60, 80, 48}, "0", 34.0f, kRed, Anchor::Center);
-    b.Label(failed, "EnemiesLabel", {-300, -60, 200, 48}, "Enemies", 30.0f, kWhite, Anchor::Center);
-    b.Press(failed, "Restart", {-250, 60, 300, 64}, "RESTART", kBlue, btn("Restart"), Anchor::Center);
-    b.Press(failed, "Menu", {-250, 140, 300, 64}, "MENU", kGrey, btn("Menu"), Anchor::Center);
+    Window(b, failed, {-250, 0, 520, 460}, "MISSION FAILED", c.danger);
+    mission.objectiveFailText = &b.Label(failed, "objectiveFailText", {-160, -60, 80, 48}, Anchor::Center,
+                                         "0", {.size = 34, .colour = c.danger});
+    b.Label(failed, "EnemiesLabel", {-300, -60, 200, 48}, Anchor::Center, "Enemies", {.size = 30});
+    b.Button(failed, "Restart", {-250, 60, 300, 64}, Anchor::Center, "RESTART", c.secondary)
+        .AddListener(btn("Restart"));
+    b.Button(failed, "Menu", {-250, 140, 300, 64}, Anchor::Center, "MENU", c.neutral)
+        .AddListener(btn("Menu"));
 
-    auto& complete = b.Panel(root, "MissionComplete-Panel");
+    auto& complete = HiddenPanel(b, root, "MissionComplete-Panel", c.dim);
     mission.MissionCompletePanel = &complete;
-    b.Window(complete, {-250, 0, 520, 560}, "MISSION COMPLETE", kGold);
-    mission.objectiveSuccessText =
-        &b.Label(complete, "objectiveSuccessText", {-160, -140, 80, 48}, "0", 34.0f, kRed, Anchor::Center);
-    b.Label(complete, "EnemiesLabel", {-300, -140, 200, 48}, "Enemies", 30.0f, kWhite, Anchor::Center);
-    b.Press(complete, "Next", {-250, -60, 300, 64}, "NEXT", kGreen, btn("Next"), Anchor::Center);
-    b.Press(complete, "DoubleCoins", {-250, 20, 300, 64}, "DOUBLE COINS", kGold, btn("DoubleCoins"),
-            Anchor::Center);
-    b.Press(complete, "Restart", {-250, 100, 300, 64}, "RESTART", kBlue, btn("Restart"), Anchor::Center);
-    b.Press(complete, "Menu", {-250, 180, 300, 64}, "MENU", kGrey, btn("Menu"), Anchor::Center);
+    Window(b, complete, {-250, 0, 520, 560}, "MISSION COMPLETE", c.accent);
+    mission.objectiveSuccessText = &b.Label(complete, "objectiveSuccessText", {-160, -140, 80, 48},
+                                            Anchor::Center, "0", {.size = 34, .colour = c.danger});
+    b.Label(complete, "EnemiesLabel", {-300, -140, 200, 48}, Anchor::Center, "Enemies", {.size = 30});
+    b.Button(complete, "Next", {-250, -60, 300, 64}, Anchor::Center, "NEXT", c.primary)
+        .AddListener(btn("Next"));
+    b.Button(complete, "DoubleCoins", {-250, 20, 300, 64}, Anchor::Center, "DOUBLE COINS", c.accent)
+        .AddListener(btn("DoubleCoins"));
+    b.Button(complete, "Restart", {-250, 100, 300, 64}, Anchor::Center, "RESTART", c.secondary)
+        .AddListener(btn("Restart"));
+    b.Button(complete, "Menu", {-250, 180, 300, 64}, Anchor::Center, "MENU", c.neutral)
+        .AddListener(btn("Menu"));
 
     // The figures beside either result panel; taps go through to the result panel's buttons.
-    auto& summary = b.Panel(root, "MissionSummaryPanel", kClear, false);
+    auto& summary = HiddenPanel(b, root, "MissionSummaryPanel", kClear);
     mission.MissionSummaryPanel = &summary;
-    b.Window(summary, {290, 0, 480, 460}, "REWARD", kGold);
+    Window(b, summary, {290, 0, 480, 460}, "REWARD", c.accent);
     const struct {
         const char* label;
         engine::Text** field;
@@ -192,46 +149,38 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
                 {"With double coins", &mission.doubleScoreText, "doubleScoreText"}};
     float y = -110.0f;
     for (const auto& row : rows) {
-        b.Label(summary, std::string(row.name) + "Label", {220, y, 260, 48}, row.label, 28.0f, kWhite,
-                Anchor::Center, Align::Left);
-        *row.field =
-            &b.Label(summary, row.name, {420, y, 140, 48}, "0", 32.0f, kGold, Anchor::Center, Align::Right);
+        b.Label(summary, std::string(row.name) + "Label", {220, y, 260, 48}, Anchor::Center, row.label,
+                {.size = 28, .align = Align::Left});
+        *row.field = &b.Label(summary, row.name, {420, y, 140, 48}, Anchor::Center, "0",
+                              {.size = 32, .align = Align::Right, .colour = c.accent});
         y += 64.0f;
     }
 
-    auto& healthOffer = b.Panel(root, "HealthRewardedPanel");
-    mission.HealthRewardedPanel = &healthOffer;
-    b.Window(healthOffer, {0, 0, 640, 340}, "LOW HEALTH", kRed);
-    b.Label(healthOffer, "Offer", {0, -30, 600, 60}, "Watch a video for 50 health", 30.0f, kWhite,
-            Anchor::Center);
-    b.Press(
-        healthOffer, "WatchVideoHealth", {-140, 80, 260, 72}, "WATCH", kGreen,
-        [&mission] { mission.WatchVideoHealth(); }, Anchor::Center);
-    b.Press(
-        healthOffer, "VideoNotWatch", {140, 80, 260, 72}, "NO THANKS", kGrey,
-        [&mission] { mission.VideoNotWatch(); }, Anchor::Center);
+    // The offers of a rewarded video, with its watch and no-thanks buttons.
+    auto offer = [&](const char* name, GameObject*& field, const char* title, glm::vec4 titleColour,
+                     const char* text, const char* watchName, void (MyGame_Script::*watch)()) {
+        auto& panel = HiddenPanel(b, root, name, c.dim);
+        field = &panel;
+        Window(b, panel, {0, 0, 640, 340}, title, titleColour);
+        b.Label(panel, "Offer", {0, -30, 600, 60}, Anchor::Center, text, {.size = 30});
+        b.Button(panel, watchName, {-140, 80, 260, 72}, Anchor::Center, "WATCH", c.primary)
+            .AddListener([&mission, watch] { (mission.*watch)(); });
+        b.Button(panel, "VideoNotWatch", {140, 80, 260, 72}, Anchor::Center, "NO THANKS", c.neutral)
+            .AddListener([&mission] { mission.VideoNotWatch(); });
+    };
+    offer("HealthRewardedPanel", mission.HealthRewardedPanel, "LOW HEALTH", c.danger,
+          "Watch a video for 50 health", "WatchVideoHealth", &MyGame_Script::WatchVideoHealth);
+    offer("TimeRewardedPanel", mission.TimeRewardedPanel, "TIME IS RUNNING OUT", c.accent,
+          "Watch a video for 40 more seconds", "WatchVideoTime", &MyGame_Script::WatchVideoTime);
 
-    auto& timeOffer = b.Panel(root, "TimeRewardedPanel");
-    mission.TimeRewardedPanel = &timeOffer;
-    b.Window(timeOffer, {0, 0, 640, 340}, "TIME IS RUNNING OUT", kGold);
-    b.Label(timeOffer, "Offer", {0, -30, 600, 60}, "Watch a video for 40 more seconds", 30.0f, kWhite,
-            Anchor::Center);
-    b.Press(
-        timeOffer, "WatchVideoTime", {-140, 80, 260, 72}, "WATCH", kGreen,
-        [&mission] { mission.WatchVideoTime(); }, Anchor::Center);
-    b.Press(
-        timeOffer, "VideoNotWatch", {140, 80, 260, 72}, "NO THANKS", kGrey,
-        [&mission] { mission.VideoNotWatch(); }, Anchor::Center);
-
-    auto& pop = b.Box(root, "killPoints", {0, 120, 200, 70}, kHud, Anchor::Top, false);
+    auto& pop = b.Panel(root, "killPoints", {0, 120, 200, 70}, Anchor::Top, c.hud, Taps::Pass);
     pop.SetActive(false);
     mission.killPoints = &pop;
-    mission.killPointText = &b.Label(pop, "killPointText", {0, 0, 0, 0}, "+0", 44.0f, kGold, Anchor::Stretch);
-    mission.killPointText->bold = true;
+    mission.killPointText = &b.Label(pop, "killPointText", {0, 0, 0, 0}, Anchor::Stretch, "+0",
+                                     {.size = 44, .bold = true, .colour = c.accent});
 
-    auto& loading = b.Panel(root, "loadingPanel", glm::vec4(0.02f, 0.02f, 0.03f, 1.0f));
-    mission.loadingPanel = &loading;
-    b.Label(loading, "Text", {0, 0, 600, 80}, "Loading...", 44.0f, kWhite, Anchor::Center);
+    mission.loadingPanel = &HiddenPanel(b, root, "loadingPanel", c.overlay);
+    b.Label(*mission.loadingPanel, "Text", {0, 0, 600, 80}, Anchor::Center, "Loading...", {.size = 44});
     return mission;
 }
 

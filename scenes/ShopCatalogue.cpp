@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/mission/KitSeams.h"
+#include "kits/shooter/KitWeaponStats.h"
+
 namespace scenes {
 
 namespace {
@@ -40,28 +43,34 @@ private:
     std::shared_ptr<engine::Texture> tex_;
 };
 
-std::string Trimmed(float value) {
-    std::string text = std::to_string(value);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
+// A figure with at most one decimal, and none when it is whole: "4", "9.1".
+std::string OneDecimal(float value) {
+    const long tenths = std::lround(value * 10.0f);
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
     return text;
 }
 
 }  // namespace
 
-std::string DamageLine(const ShopWeapon& weapon) {
-    return "Damage " + std::to_string(weapon.damage);
+const kit::WeaponStats& StatsOfStoreWeapon(int index) {
+    return kit::kWeaponStats[KitSlotOfStoreWeapon(index)];
 }
-std::string FireRateLine(const ShopWeapon& weapon) {
-    return "Fire rate " + Trimmed(weapon.fireRate) + "/s";
+
+std::string DamageLine(const kit::WeaponStats& weapon) {
+    const std::string perPellet = OneDecimal(weapon.damage);
+    if (weapon.pellets > 1) return "Damage " + std::to_string(weapon.pellets) + " x " + perPellet;
+    return "Damage " + perPellet;
 }
-std::string MagazineLine(const ShopWeapon& weapon) {
+std::string FireRateLine(const kit::WeaponStats& weapon) {
+    return "Fire rate " + OneDecimal(1.0f / weapon.fireInterval) + "/s" + (weapon.automatic ? " auto" : "");
+}
+std::string MagazineLine(const kit::WeaponStats& weapon) {
     return "Magazine " + std::to_string(weapon.magazine);
 }
 
 engine::TextureRef DrawWeapon(int index) {
-    const ShopWeapon& w = kShopWeapons.at(static_cast<size_t>(index));
-    const bool sniper = w.tab == RifleTab::Snipers;
+    const bool sniper = StatsOfStoreWeapon(index).range >= 200.0f;  // long reach: drawn with a scope
     // Stronger weapons are longer and darker; each has its own accent colour.
     constexpr std::uint32_t accents[] = {0x6b8e23ff, 0x4682b4ff, 0xb22222ff, 0xdaa520ff,
                                          0x2e8b57ff, 0x8b4513ff, 0x483d8bff, 0xc0c0c0ff};

@@ -5,8 +5,13 @@
 
 #include "engine/core/Texture.h"
 
-// What the weapon store sells: the scene's data, in one place. Weapon i of the store is kit slot i + 2;
-// its figures are the ones the kit's weapon of that slot fires with.
+namespace kit {
+struct WeaponStats;
+}
+
+// What the weapon store sells: the scene's data, in one place. Weapon i of the store fills the kit's
+// slot KitSlotOfStoreWeapon(i); its card shows the figures that slot's weapon fires with, read from the
+// kit, and a name that says what it is.
 namespace scenes {
 
 enum class RifleTab { Assaults = 0, Snipers = 1 };
@@ -14,10 +19,7 @@ enum class RifleTab { Assaults = 0, Snipers = 1 };
 struct ShopWeapon {
     std::string_view name;
     RifleTab tab;
-    int damage;      // hit points per hit
-    float fireRate;  // shots per second
-    int magazine;    // rounds
-    int price;       // coins
+    int price;  // coins
 };
 
 struct ShopItem {
@@ -26,17 +28,21 @@ struct ShopItem {
     int price;  // coins
 };
 
-// Prices rise with strength; weapon 0 is free.
+// Prices rise with strength; weapon 0 is free. The first tab holds the light arms, the second the
+// heavy ones.
 inline constexpr std::array<ShopWeapon, 8> kShopWeapons{{
-    {"Recruit Carbine", RifleTab::Assaults, 18, 8.0f, 30, 0},
-    {"Falcon AR", RifleTab::Assaults, 22, 9.0f, 30, 1000},
-    {"Viper Assault", RifleTab::Assaults, 26, 10.0f, 35, 2000},
-    {"Titan Heavy AR", RifleTab::Assaults, 32, 9.0f, 40, 3500},
-    {"Longshot DMR", RifleTab::Snipers, 55, 3.0f, 10, 5000},
-    {"Hawkeye Sniper", RifleTab::Snipers, 80, 1.5f, 8, 7500},
-    {"Phantom Sniper", RifleTab::Snipers, 100, 1.2f, 6, 10000},
-    {"Goliath Anti-Materiel", RifleTab::Snipers, 150, 0.8f, 5, 15000},
+    {"Recruit Pistol", RifleTab::Assaults, 0},
+    {"Hornet SMG", RifleTab::Assaults, 1000},
+    {"Breacher Shotgun", RifleTab::Assaults, 2000},
+    {"Falcon Assault Rifle", RifleTab::Assaults, 3500},
+    {"Hawkeye Sniper", RifleTab::Snipers, 5000},
+    {"Titan Machine Gun", RifleTab::Snipers, 7500},
+    {"Ranger Battle Rifle", RifleTab::Snipers, 10000},
+    {"Goliath Magnum", RifleTab::Snipers, 15000},
 }};
+
+// The kit's figures of what the store's weapon `index` fires.
+const kit::WeaponStats& StatsOfStoreWeapon(int index);
 
 // By item index: grenades, health kits, health boost.
 inline constexpr std::array<ShopItem, 3> kShopItems{{
@@ -45,10 +51,11 @@ inline constexpr std::array<ShopItem, 3> kShopItems{{
     {"Health Boost", "+50 health boost", 800},
 }};
 
-// "Damage 26", "Fire rate 10/s", "Magazine 35".
-std::string DamageLine(const ShopWeapon& weapon);
-std::string FireRateLine(const ShopWeapon& weapon);
-std::string MagazineLine(const ShopWeapon& weapon);
+// "Damage 26" ("Damage 8 x 12" for a weapon firing 8 pellets), "Fire rate 4/s" ("Fire rate 9.1/s auto"
+// for one that fires while held), "Magazine 12".
+std::string DamageLine(const kit::WeaponStats& weapon);
+std::string FireRateLine(const kit::WeaponStats& weapon);
+std::string MagazineLine(const kit::WeaponStats& weapon);
 
 // Side views drawn in code: a rifle silhouette (scoped on the sniper tab) and the three items.
 engine::TextureRef DrawWeapon(int index);

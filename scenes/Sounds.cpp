@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "engine/core/Scene.h"
+
 namespace scenes::sounds {
 
 engine::AudioClipRef Click() {
@@ -54,6 +56,11 @@ engine::AudioClipRef MissionMusic() {
                                                     65.4f, 65.4f, 77.8f, 65.4f, 65.4f, 87.3f, 77.8f, 69.3f};
     static const engine::AudioClipRef clip = Tune("mission_music", notes, 60.0 / 140.0 / 2.0, 9.0);
     return clip;
+}
+
+engine::AudioSource& ClickSound(engine::GameObject& parent) {
+    auto& object = parent.scene().CreateObject("btnSound", &parent);
+    return object.AddComponent<engine::AudioSource>(Click());
 }
 
 }  // namespace scenes::sounds

@@ -1,6 +1,7 @@
 #include "scenes/WeaponStorePanel.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,70 +14,20 @@
 #include "engine/ui/Selectable.h"
 #include "game/mission/MyGame_Script.h"
 #include "game/shop/WeaponManager.h"
-#include "scenes/MissionAids.h"
+#include "kits/shooter/KitWeaponStats.h"
+#include "scenes/ScrollArrows.h"
 #include "scenes/ShopCatalogue.h"
+#include "scenes/WidgetBuilder.h"
 
 namespace scenes {
 
 namespace {
 
-using engine::GameObject;
-using engine::Rect;
-using Anchor = engine::RectTransform::Anchor;
-using Align = engine::Text::Align;
-
-constexpr glm::vec4 kBackdrop{0.08f, 0.09f, 0.11f, 1.0f};
-constexpr glm::vec4 kCard{0.16f, 0.18f, 0.21f, 1.0f};
-constexpr glm::vec4 kButton{0.95f, 0.62f, 0.10f, 1.0f};
-constexpr glm::vec4 kDim{0.72f, 0.75f, 0.80f, 1.0f};
-constexpr glm::vec4 kGold{1.0f, 0.84f, 0.2f, 1.0f};
-constexpr glm::vec4 kDark{0.1f, 0.1f, 0.1f, 1.0f};
+using namespace ui;
 
 // Weapon cards per tab, and the card grid.
 constexpr int kPerTab = 4;
 constexpr float kCardWidth = 280, kCardHeight = 420, kCardGap = 20;
-
-struct Builder {
-    engine::Scene& scene;
-
-    GameObject& Node(std::string name, GameObject& parent, Rect rect, Anchor anchor = Anchor::TopLeft) {
-        auto& o = scene.CreateObject(std::move(name), &parent);
-        o.AddComponent<engine::RectTransform>(rect, anchor);
-        return o;
-    }
-    GameObject& Panel(std::string name, GameObject& parent, Rect rect, glm::vec4 color,
-                      Anchor anchor = Anchor::TopLeft) {
-        auto& o = Node(std::move(name), parent, rect, anchor);
-        o.AddComponent<engine::Image>(color);
-        return o;
-    }
-    engine::Text& Label(std::string name, GameObject& parent, Rect rect, std::string text, float size,
-                        glm::vec4 color = glm::vec4(1.0f), Align align = Align::Center) {
-        auto& t =
-            Node(std::move(name), parent, rect).AddComponent<engine::Text>(std::move(text), size, align);
-        t.color = color;
-        t.raycastTarget = false;
-        return t;
-    }
-    engine::Button& Button(std::string name, GameObject& parent, Rect rect, std::string caption,
-                           Anchor anchor = Anchor::TopLeft, glm::vec4 color = kButton) {
-        auto& o = Panel(std::move(name), parent, rect, color, anchor);
-        auto& text = Label("Text", o, {0, 0, rect.width, rect.height}, std::move(caption), 26, kDark);
-        text.bold = true;
-        return o.AddComponent<engine::Button>();
-    }
-    engine::Image& Picture(GameObject& parent, Rect rect, engine::TextureRef texture) {
-        auto& image =
-            Node("Picture", parent, rect).AddComponent<engine::Image>(glm::vec4(1.0f), std::move(texture));
-        image.preserveAspect = true;
-        image.raycastTarget = false;
-        return image;
-    }
-};
-
-engine::Text& Caption(engine::Button& button) {
-    return *button.gameObject().FindChild("Text")->GetComponent<engine::Text>();
-}
 
 Rect CardRect(int column, int columns) {
     const auto count = static_cast<float>(columns);
@@ -85,66 +36,90 @@ Rect CardRect(int column, int columns) {
             kCardHeight};
 }
 
-void WeaponCard(Builder& b, WeaponManager& m, GameObject& tab, int index, int column) {
+// The foot of a card: its price, and its buy button, which clicks and then buys.
+struct CardFoot {
+    engine::Text* price;
+    engine::Button* button;
+    engine::Text* caption;
+};
+CardFoot PriceAndBuy(const WidgetBuilder& b, GameObject& card, int price, std::string buttonName,
+                     WeaponManager& m, std::function<void()> buy) {
+    auto& priceText = b.Label(card, "Price", {10, 276, 260, 40}, Anchor::TopLeft, std::to_string(price),
+                              {.size = 30, .colour = b.colours().accent});
+    auto& button = b.Button(card, std::move(buttonName), {40, 336, 200, 60}, Anchor::TopLeft, "Buy",
+                            b.colours().primary);
+    button.AddListener([&m, buy = std::move(buy)] {
+        m.ButtonClick();
+        buy();
+    });
+    return {&priceText, &button, b.CaptionOf(button)};
+}
+
+void WeaponCard(const WidgetBuilder& b, WeaponManager& m, GameObject& tab, int index, int column) {
+    const Palette& c = b.colours();
     const ShopWeapon& w = kShopWeapons[static_cast<size_t>(index)];
-    auto& card = b.Panel("Weapon" + std::to_string(index), tab, CardRect(column, kPerTab), kCard);
-    b.Picture(card, {20, 16, 240, 96}, DrawWeapon(index));
-    b.Label("Name", card, {10, 122, 260, 36}, std::string(w.name), 26).bold = true;
-    b.Label("Damage", card, {10, 168, 260, 28}, DamageLine(w), 22, kDim);
-    b.Label("FireRate", card, {10, 198, 260, 28}, FireRateLine(w), 22, kDim);
-    b.Label("Magazine", card, {10, 228, 260, 28}, MagazineLine(w), 22, kDim);
-    m.WeaponText.push_back(&b.Label("Price", card, {10, 276, 260, 40}, std::to_string(w.price), 30, kGold));
+    const kit::WeaponStats& fires = StatsOfStoreWeapon(index);
+    auto& card =
+        b.Panel(tab, "Weapon" + std::to_string(index), CardRect(column, kPerTab), Anchor::TopLeft, c.panel);
+    b.Picture(card, "Picture", {20, 16, 240, 96}, Anchor::TopLeft, DrawWeapon(index), kUntinted, true);
+    b.Label(card, "Name", {10, 122, 260, 36}, Anchor::TopLeft, std::string(w.name),
+            {.size = 26, .bold = true});
+    const TextStyle figure{.size = 22, .colour = c.mutedText};
+    b.Label(card, "Damage", {10, 168, 260, 28}, Anchor::TopLeft, DamageLine(fires), figure);
+    b.Label(card, "FireRate", {10, 198, 260, 28}, Anchor::TopLeft, FireRateLine(fires), figure);
+    b.Label(card, "Magazine", {10, 228, 260, 28}, Anchor::TopLeft, MagazineLine(fires), figure);
+    auto foot = PriceAndBuy(b, card, w.price, "PurchaseWeapons" + std::to_string(index), m,
+                            [&m, index] { m.PurchaseWeapons(std::to_string(index)); });
+    m.WeaponText.push_back(foot.price);
     m.WeaponPrice.push_back(w.price);
-    auto& button = b.Button("PurchaseWeapons" + std::to_string(index), card, {40, 336, 200, 60}, "Buy");
-    m.ButtonText.push_back(&Caption(button));
-    m.weapons.push_back(&button);
-    button.AddListener([&m, index] {
-        m.ButtonClick();
-        m.PurchaseWeapons(std::to_string(index));
-    });
+    m.ButtonText.push_back(foot.caption);
+    m.weapons.push_back(foot.button);
 }
 
-void ItemCard(Builder& b, WeaponManager& m, GameObject& tab, int index) {
+void ItemCard(const WidgetBuilder& b, WeaponManager& m, GameObject& tab, int index) {
+    const Palette& c = b.colours();
     const ShopItem& item = kShopItems[static_cast<size_t>(index)];
-    auto& card = b.Panel("Item" + std::to_string(index), tab, CardRect(index, 3), kCard);
-    b.Picture(card, {90, 16, 100, 100}, DrawItem(index));
-    b.Label("Name", card, {10, 130, 260, 36}, std::string(item.name), 26).bold = true;
-    b.Label("Gives", card, {10, 176, 260, 28}, std::string(item.gives), 22, kDim);
-    m.HealthText.push_back(
-        &b.Label("Price", card, {10, 276, 260, 40}, std::to_string(item.price), 30, kGold));
+    auto& card = b.Panel(tab, "Item" + std::to_string(index), CardRect(index, 3), Anchor::TopLeft, c.panel);
+    b.Picture(card, "Picture", {90, 16, 100, 100}, Anchor::TopLeft, DrawItem(index), kUntinted, true);
+    b.Label(card, "Name", {10, 130, 260, 36}, Anchor::TopLeft, std::string(item.name),
+            {.size = 26, .bold = true});
+    b.Label(card, "Gives", {10, 176, 260, 28}, Anchor::TopLeft, std::string(item.gives),
+            {.size = 22, .colour = c.mutedText});
+    auto foot = PriceAndBuy(b, card, item.price, "PurchaseHealths" + std::to_string(index), m,
+                            [&m, index] { m.PurchaseHealths(std::to_string(index)); });
+    m.HealthText.push_back(foot.price);
     m.HealthPrice.push_back(item.price);
-    auto& button = b.Button("PurchaseHealths" + std::to_string(index), card, {40, 336, 200, 60}, "Buy");
-    m.healthButtonText.push_back(&Caption(button));
-    button.AddListener([&m, index] {
-        m.ButtonClick();
-        m.PurchaseHealths(std::to_string(index));
-    });
+    m.healthButtonText.push_back(foot.caption);
 }
 
-void EarnCoinsText(Builder& b, GameObject& parent, float top, float width) {
-    b.Label("Missions", parent, {0, top, width, 36}, "Complete missions to earn coins.", 28);
-    b.Label("Bonus", parent, {0, top + 44, width, 36},
-            "Each mission pays a level bonus, a time bonus and 25 per kill.", 22, kDim);
-    b.Label("Double", parent, {0, top + 84, width, 36}, "Watch a video after a mission to double its coins.",
-            22, kGold);
+void EarnCoinsText(const WidgetBuilder& b, GameObject& parent, float top, float width) {
+    const Palette& c = b.colours();
+    b.Label(parent, "Missions", {0, top, width, 36}, Anchor::TopLeft, "Complete missions to earn coins.");
+    b.Label(parent, "Bonus", {0, top + 44, width, 36}, Anchor::TopLeft,
+            "Each mission pays a level bonus, a time bonus and 25 per kill.",
+            {.size = 22, .colour = c.mutedText});
+    b.Label(parent, "Double", {0, top + 84, width, 36}, Anchor::TopLeft,
+            "Watch a video after a mission to double its coins.", {.size = 22, .colour = c.accent});
 }
 
 // What a mission pays by level, in a list that scrolls six rows at a time, with arrows that tell
 // whether there is more above or below.
-void RewardList(Builder& b, GameObject& parent) {
+void RewardList(const WidgetBuilder& b, GameObject& parent) {
+    const Palette& c = b.colours();
     constexpr int kLevels = 15, kInView = 6;
     constexpr float kRow = 38, kTop = 38;
-    auto& list = b.Panel("Rewards", parent, {250, 130, 700, 300}, kCard);
+    auto& list = b.Panel(parent, "Rewards", {250, 130, 700, 300}, Anchor::TopLeft, c.panel);
     std::vector<GameObject*> rows;
     for (int level = 1; level <= kLevels; ++level) {
-        auto& row = b.Node("Reward" + std::to_string(level), list, {30, 0, 610, kRow});
-        b.Label("Level", row, {0, 0, 300, kRow}, "Level " + std::to_string(level), 26, glm::vec4(1.0f),
-                Align::Left);
+        auto& row = b.Group(list, "Reward" + std::to_string(level), {30, 0, 610, kRow}, Anchor::TopLeft);
+        b.Label(row, "Level", {0, 0, 300, kRow}, Anchor::TopLeft, "Level " + std::to_string(level),
+                {.size = 26, .align = Align::Left});
         const int coins = MyGame_Script::CompletionFigures(level, 0.0f, 0).missionBonus;
-        b.Label("Coins", row, {310, 0, 300, kRow}, std::to_string(coins) + " coins", 26, kGold, Align::Right);
+        b.Label(row, "Coins", {310, 0, 300, kRow}, Anchor::TopLeft, std::to_string(coins) + " coins",
+                {.size = 26, .align = Align::Right, .colour = c.accent});
         rows.push_back(&row);
     }
-    auto& track = b.Panel("Scrollbar", list, {660, 20, 24, 260}, kDark);
+    auto& track = b.Panel(list, "Scrollbar", {660, 20, 24, 260}, Anchor::TopLeft, c.inset);
     auto& bar = track.AddComponent<engine::Scrollbar>();
     bar.handleSize = static_cast<float>(kInView) / kLevels;
     // Value 1 is the top of the list, 0 its end.
@@ -159,14 +134,15 @@ void RewardList(Builder& b, GameObject& parent) {
     };
     layout(bar.value());
     bar.AddListener(layout);
-    AddScrollArrows(b.scene, list, bar);
+    AddScrollArrows(list, bar);
 }
 
 }  // namespace
 
 GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& wiring) {
-    Builder b{canvas.scene()};
-    auto& store = b.Panel("WeaponStore", canvas, {0, 0, 0, 0}, kBackdrop, Anchor::Stretch);
+    const WidgetBuilder b(kStoreTheme);
+    const Palette& c = b.colours();
+    auto& store = b.FullPanel(canvas, "WeaponStore", c.background);
     store.SetActive(false);
     auto& m = store.AddComponent<WeaponManager>();
     m.mainMenu = wiring.mainMenu;
@@ -174,27 +150,29 @@ GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& w
     m.weaponSelection = &store;
     m.btnSound = wiring.btnSound;
 
-    b.Label("Title", store, {0, 60, 1280, 32}, "Weapon Store", 26).bold = true;
-    b.Button("Back", store, {20, 16, 140, 56}, "Back").AddListener([&m] { m.Btn_Controller("Back"); });
+    b.Label(store, "Title", {0, 60, 1280, 32}, Anchor::TopLeft, "Weapon Store", {.size = 26, .bold = true});
+    b.Button(store, "Back", {20, 16, 140, 56}, Anchor::TopLeft, "Back", c.primary).AddListener([&m] {
+        m.Btn_Controller("Back");
+    });
     m.TotalCoins = wiring.coinLabel;
     // Beside the menu's coin balance, which stays in view over the store.
-    auto& moreCoins = b.Button("MoreCoins", store, {266, 22, 52, 52}, "+", Anchor::TopRight);
+    auto& moreCoins = b.Button(store, "MoreCoins", {266, 22, 52, 52}, Anchor::TopRight, "+", c.primary);
 
-    // Tabs: assault rifles, sniper rifles, items, and how to earn coins.
+    // Tabs: light arms, heavy arms, items, and how to earn coins. Their sprites carry their colours.
     m.buttonSelectionSprite = {engine::Texture::Solid("tab", 1, 1, 0x4a505aff),
                                engine::Texture::Solid("tab-selected", 1, 1, 0xf29e1aff)};
     constexpr std::pair<const char*, const char*> tabs[] = {
-        {"assaults", "Assault Rifles"}, {"snipers", "Sniper Rifles"}, {"health", "Items"}, {"shop", "Coins"}};
-    auto& content = b.Node("Content", store, {40, 160, 1200, 440});
+        {"assaults", "Light Arms"}, {"snipers", "Heavy Arms"}, {"health", "Items"}, {"shop", "Coins"}};
+    auto& content = b.Group(store, "Content", {40, 160, 1200, 440}, Anchor::TopLeft);
     for (int i = 0; i < 4; ++i) {
         auto [name, caption] = tabs[i];
-        auto& tab = b.Button(name, store, {40 + static_cast<float>(i) * 305.0f, 92, 285, 54}, caption,
-                             Anchor::TopLeft, glm::vec4(1.0f));
+        auto& tab = b.Button(store, name, {40 + static_cast<float>(i) * 305.0f, 92, 285, 54}, Anchor::TopLeft,
+                             caption, kUntinted);
         tab.gameObject().GetComponent<engine::Image>()->sprite = m.buttonSelectionSprite[0];
-        tab.AddListener([&m, name] { m.Btn_Controller(name); });
+        tab.AddListener([&m, tabName = name] { m.Btn_Controller(tabName); });
         m.buttonSelection.push_back(&tab);
         m.selectedMenu.push_back(
-            &b.Node(std::string(name) + "Panel", content, {0, 0, 0, 0}, Anchor::Stretch));
+            &b.Group(content, std::string(name) + "Panel", {0, 0, 0, 0}, Anchor::Stretch));
     }
     for (int i = 0; i < static_cast<int>(kShopWeapons.size()); ++i) {
         auto& tab = *m.selectedMenu[static_cast<size_t>(kShopWeapons[static_cast<size_t>(i)].tab)];
@@ -205,18 +183,19 @@ GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& w
     RewardList(b, *m.selectedMenu[3]);
 
     // The message sits just under the cards' buttons, where the eye is after a press.
-    m.buyAlert = &b.Label("buyAlert", store, {0, 606, 1280, 48}, "", 36, kGold);
-    m.buyAlert->bold = true;
-    b.Button("BtnNext", store, {30, 20, 220, 64}, "Next", Anchor::BottomRight).AddListener([&m] {
+    m.buyAlert = &b.Label(store, "buyAlert", {0, 606, 1280, 48}, Anchor::TopLeft, "",
+                          {.size = 36, .bold = true, .colour = c.accent});
+    b.Button(store, "BtnNext", {30, 20, 220, 64}, Anchor::BottomRight, "Next", c.primary).AddListener([&m] {
         m.BtnNext();
     });
 
-    auto& coinsShop = b.Panel("coins_Shop", store, {0, 0, 760, 360}, kCard, Anchor::Center);
+    auto& coinsShop = b.Panel(store, "coins_Shop", {0, 0, 760, 360}, Anchor::Center, c.panel);
     coinsShop.SetActive(false);
     m.coins_Shop = &coinsShop;
-    b.Label("Title", coinsShop, {0, 24, 760, 44}, "Get More Coins", 34).bold = true;
+    b.Label(coinsShop, "Title", {0, 24, 760, 44}, Anchor::TopLeft, "Get More Coins",
+            {.size = 34, .bold = true});
     EarnCoinsText(b, coinsShop, 100, 760);
-    b.Button("BacktoWeapon", coinsShop, {0, 24, 200, 60}, "OK", Anchor::Bottom).AddListener([&m] {
+    b.Button(coinsShop, "BacktoWeapon", {0, 24, 200, 60}, Anchor::Bottom, "OK", c.primary).AddListener([&m] {
         m.Btn_Controller("BacktoWeapon");
     });
     moreCoins.AddListener([&m, &coinsShop] {
@@ -225,9 +204,9 @@ GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& w
     });
 
     // Covers the whole screen, so nothing else can be pressed while the next screen comes up.
-    auto& loading = b.Panel("Loading", store, {0, 0, 0, 0}, {0.0f, 0.0f, 0.0f, 0.75f}, Anchor::Stretch);
+    auto& loading = b.FullPanel(store, "Loading", c.overlay);
     loading.SetActive(false);
-    b.Label("Text", loading, {0, 330, 1280, 60}, "Loading...", 40);
+    b.Label(loading, "Text", {0, 330, 1280, 60}, Anchor::TopLeft, "Loading...", {.size = 40});
     m.Loading = &loading;
     return store;
 }

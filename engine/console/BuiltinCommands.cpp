@@ -18,6 +18,9 @@ namespace {
 // A load normally finishes at the end of the frame it was asked in; this bounds a load that never does.
 constexpr int kMaxLoadFrames = 600;
 constexpr double kDefaultTolerance = 0.001;
+// A scenario runs its frames as fast as the machine goes; these keep one line from running for ever.
+constexpr double kMaxWaitSeconds = 24.0 * 60.0 * 60.0;  // a day of game time
+constexpr int kMaxFrames = 5'000'000;                   // about a day at 60 frames a second
 
 using Args = Console::Args;
 
@@ -77,6 +80,17 @@ std::string CheckKeyName(Args args) {
     return {};
 }
 
+// (Negative numbers are refused with the usage already.)
+std::string CheckWaitSeconds(Args args) {
+    if (*ParseNumber(args[0]) > kMaxWaitSeconds) return "SECONDS must be at most 86400 (a day)";
+    return {};
+}
+
+std::string CheckFrameCount(Args args) {
+    if (*ParseInt(args[0]) > kMaxFrames) return "N must be at most 5000000 (a day at 60 frames a second)";
+    return {};
+}
+
 void RegisterStepping(Console& console) {
     Engine& engine = console.engine();
     console.RegisterCommand(
@@ -98,23 +112,27 @@ void RegisterStepping(Console& console) {
             if (!engine.quitRequested) driver->StepFrame(engine);
             return CommandResult::Ok();
         });
-    console.RegisterCommand("wait", "SECONDS",
-                            "run fixed 1/60 s frames until that much unscaled time has passed",
-                            [&console, &engine](Args a) {
-                                FrameDriver* driver = console.frameDriver();
-                                if (!driver) return CommandResult::Fail("wait runs in scenario files only");
-                                const double until = engine.time.unscaledTime + *ParseNumber(a[0]);
-                                // Fixed steps add up with rounding; half a microsecond early counts as there.
-                                while (engine.time.unscaledTime + 5e-7 < until && !engine.quitRequested)
-                                    driver->StepFrame(engine);
-                                return CommandResult::Ok();
-                            });
-    console.RegisterCommand("frames", "N", "run N frames", [&console, &engine](Args a) {
-        FrameDriver* driver = console.frameDriver();
-        if (!driver) return CommandResult::Fail("frames runs in scenario files only");
-        for (int i = *ParseInt(a[0]); i > 0 && !engine.quitRequested; --i) driver->StepFrame(engine);
-        return CommandResult::Ok();
-    });
+    console.RegisterCommand(
+        "wait", "SECONDS", "run fixed 1/60 s frames until that much unscaled time has passed",
+        [&console, &engine](Args a) {
+            FrameDriver* driver = console.frameDriver();
+            if (!driver) return CommandResult::Fail("wait runs in scenario files only");
+            const double until = engine.time.unscaledTime + *ParseNumber(a[0]);
+            // Fixed steps add up with rounding; half a microsecond early counts as there.
+            while (engine.time.unscaledTime + 5e-7 < until && !engine.quitRequested)
+                driver->StepFrame(engine);
+            return CommandResult::Ok();
+        },
+        CheckWaitSeconds);
+    console.RegisterCommand(
+        "frames", "N", "run N frames",
+        [&console, &engine](Args a) {
+            FrameDriver* driver = console.frameDriver();
+            if (!driver) return CommandResult::Fail("frames runs in scenario files only");
+            for (int i = *ParseInt(a[0]); i > 0 && !engine.quitRequested; --i) driver->StepFrame(engine);
+            return CommandResult::Ok();
+        },
+        CheckFrameCount);
     console.RegisterCommand("screenshot", "FILE", "write a PNG of the window", [&console, &engine](Args a) {
         FrameDriver* driver = console.frameDriver();
         if (!driver) return CommandResult::Fail("screenshot runs in scenario files only");

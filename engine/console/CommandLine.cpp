@@ -1,7 +1,8 @@
 #include "engine/console/CommandLine.h"
 
 #include <charconv>
-#include <cmath>
+
+#include "engine/core/NumberText.h"
 
 namespace engine {
 
@@ -81,11 +82,7 @@ std::string Quote(std::string_view text) {
 
 std::optional<double> ParseNumber(std::string_view word) {
     if (word.starts_with('+') && !word.starts_with("+-")) word.remove_prefix(1);
-    double value = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return ReadDouble(word);
 }
 
 std::optional<int> ParseInt(std::string_view word) {

@@ -1,12 +1,11 @@
 #include "engine/console/Console.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <exception>
 
 #include "engine/console/BuiltinCommands.h"
 #include "engine/console/CommandLine.h"
+#include "engine/core/NumberText.h"
 
 namespace engine {
 
@@ -36,9 +35,7 @@ std::string FormatConsoleValue(const ConsoleValue& value) {
     if (auto* b = std::get_if<bool>(&value)) return *b ? "1" : "0";
     if (auto* s = std::get_if<std::string>(&value)) return *s;
     const double d = std::get<double>(value) == 0.0 ? 0.0 : std::get<double>(value);
-    std::array<char, 64> buffer{};
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), d);
-    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("nan");
+    return ShortestText(d);
 }
 
 Console::Console(Engine& engine) : engine_(engine) {

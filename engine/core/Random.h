@@ -4,7 +4,9 @@
 
 namespace engine {
 
-// Uniform random numbers; integer ranges have an exclusive upper bound.
+// Uniform random numbers; integer ranges have an exclusive upper bound. The mapping from the
+// generator to a range is the engine's own, so a seed gives the same numbers with every standard
+// library (the browser's libc++ maps std distributions differently from the desktop's libstdc++).
 class Random {
 public:
     explicit Random(std::uint64_t seed = 5489u) : gen_(seed) {}

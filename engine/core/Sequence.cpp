@@ -9,13 +9,13 @@ namespace {
 constexpr double kWaitEpsilon = 1e-6;
 }  // namespace
 
-void WaitSeconds::await_suspend(std::coroutine_handle<Sequence::promise_type> h) const noexcept {
+void WaitSeconds::await_suspend(coro::coroutine_handle<Sequence::promise_type> h) const noexcept {
     auto& wait = h.promise().wait;
     wait.kind = Sequence::WaitState::Kind::Seconds;
     wait.until = Engine::Current().time.time + seconds;
 }
 
-void WaitNextFrame::await_suspend(std::coroutine_handle<Sequence::promise_type> h) const noexcept {
+void WaitNextFrame::await_suspend(coro::coroutine_handle<Sequence::promise_type> h) const noexcept {
     auto& wait = h.promise().wait;
     wait.kind = Sequence::WaitState::Kind::Frame;
     wait.afterFrame = Engine::Current().time.frameCount;

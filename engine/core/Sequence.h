@@ -1,8 +1,9 @@
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -20,17 +21,17 @@ public:
     struct promise_type {
         WaitState wait;
         Sequence get_return_object() {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { failed = std::current_exception(); }
         std::exception_ptr failed;
     };
 
     Sequence() = default;
-    explicit Sequence(std::coroutine_handle<promise_type> h) : handle_(h) {}
+    explicit Sequence(coro::coroutine_handle<promise_type> h) : handle_(h) {}
     Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Sequence& operator=(Sequence&& other) noexcept {
         if (this != &other) {
@@ -55,19 +56,19 @@ private:
         if (handle_) handle_.destroy();
         handle_ = {};
     }
-    std::coroutine_handle<promise_type> handle_;
+    coro::coroutine_handle<promise_type> handle_;
 };
 
 struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Sequence::promise_type> h) const noexcept;
+    void await_suspend(coro::coroutine_handle<Sequence::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
 };
 
 struct WaitNextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Sequence::promise_type> h) const noexcept;
+    void await_suspend(coro::coroutine_handle<Sequence::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
 };
 

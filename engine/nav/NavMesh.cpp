@@ -14,6 +14,12 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPathPolys = 512;
+// The grid the walkable surface is rasterised into. Narrower than a few cells leaves nothing to walk
+// once the agent's radius is taken off (and Recast fails on an empty field); far larger takes Recast
+// minutes and hundreds of MB.
+constexpr int kMinGridCells = 3;
+constexpr int kMaxGridSide = 4096;
+constexpr long long kMaxGridCells = 4LL << 20;
 constexpr int kVertsPerPoly = 6;
 constexpr unsigned short kWalkFlag = 1;
 
@@ -79,6 +85,7 @@ bool NavMesh::Build(const std::vector<glm::vec3>& vertices, const std::vector<st
                     const NavMeshSettings& s) {
     Clear();
     settings_ = s;
+    buildError_.clear();
     std::vector<int> tris;
     tris.reserve(indices.size());
     const auto count = static_cast<std::uint32_t>(vertices.size());
@@ -105,7 +112,31 @@ bool NavMesh::Build(const std::vector<glm::vec3>& vertices, const std::vector<st
     cfg.maxVertsPerPoly = kVertsPerPoly;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
+    const auto finite = [](const glm::vec3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    if (!std::all_of(vertices.begin(), vertices.end(), finite)) {
+        buildError_ = "a vertex is not a finite point";
+        return false;
+    }
     rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
+    const double columns = std::floor((double{cfg.bmax[0]} - cfg.bmin[0]) / cfg.cs + 0.5);
+    const double rows = std::floor((double{cfg.bmax[2]} - cfg.bmin[2]) / cfg.cs + 0.5);
+    const auto cellCount = [](double cells) {
+        return std::to_string(static_cast<long long>(std::min(cells, 1e15)));
+    };
+    if (columns < kMinGridCells || rows < kMinGridCells) {
+        buildError_ = "the ground is " + cellCount(columns) + " x " + cellCount(rows) +
+                      " cells, narrower than " + std::to_string(kMinGridCells) + " cells";
+        return false;
+    }
+    if (columns > kMaxGridSide || rows > kMaxGridSide ||
+        columns * rows > static_cast<double>(kMaxGridCells)) {
+        buildError_ = "the ground is " + cellCount(columns) + " x " + cellCount(rows) + " cells, more than " +
+                      std::to_string(kMaxGridSide) + " a side or " + std::to_string(kMaxGridCells) +
+                      " in all";
+        return false;
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     Owned<rcHeightfield> solid(rcAllocHeightfield());

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -32,9 +33,11 @@ public:
     NavMesh& operator=(NavMesh&&) noexcept;
 
     // Replaces the mesh; `indices` holds three vertex indices per triangle. False (and an empty
-    // mesh) when nothing walkable could be built.
+    // mesh) when nothing walkable could be built; a ground too narrow or too large for the cell size
+    // is refused before Recast sees it, with the reason in buildError().
     bool Build(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices,
                const NavMeshSettings& settings);
+    const std::string& buildError() const { return buildError_; }
     void Clear();
     bool empty() const;
     int polygonCount() const;
@@ -63,6 +66,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     NavMeshSettings settings_;
+    std::string buildError_;
 };
 
 }  // namespace engine

@@ -53,7 +53,7 @@ bool NavigationSystem::Rebuild() {
     }
     if (!builtFrom_.indices.empty() && !built)
         Log("Navigation mesh could not be built from " + std::to_string(builtFrom_.indices.size() / 3) +
-            " triangles");
+            " triangles" + (mesh_.buildError().empty() ? "" : ": " + mesh_.buildError()));
     for (auto* agent : agents_) agent->Replan(mesh_);
     return built;
 }

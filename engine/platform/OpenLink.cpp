@@ -1,15 +1,23 @@
 #include "engine/platform/OpenLink.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "engine/core/Logbook.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A new tab that cannot reach back into the game's page.
+EM_JS(void, OpenInNewTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -32,6 +40,15 @@ bool OpenLink(std::string_view url, Logbook& log) {
         log.Write("Not opening link (only http and https links open): " + std::string(url));
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser build opens https links only: a player leaving the game's page stays on encrypted ones.
+    if (!url.starts_with("https://")) {
+        log.Write("Not opening link (only https links open in the browser): " + std::string(url));
+        return false;
+    }
+    OpenInNewTab(std::string(url).c_str());
+    return true;
+#else
     std::string program = "xdg-open", link(url);
     char* argv[] = {program.data(), link.data(), nullptr};
     pid_t pid = 0;
@@ -43,6 +60,7 @@ bool OpenLink(std::string_view url, Logbook& log) {
     // Reap xdg-open off the main loop so the game never waits on the browser.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
+#endif
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/platform/Platform.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,8 +9,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/ReferenceCanvas.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureLoader.h"
 #include "engine/ui/Gui.h"
 
@@ -369,7 +368,7 @@ bool Platform::Screenshot(const std::string& path) {
     const glm::ivec2 size = drawableSize();
     renderer_->SetDrawableSize(size.x, size.y);
     renderer_->DrawFrame(*engine_);
-    glFinish();
+    renderer_->Finish();
     const std::vector<std::uint8_t> pixels = renderer_->ReadPixels();
     if (!WritePng(path, size.x, size.y, pixels.data())) {
         engine_->log.Write("Cannot write screenshot " + path);

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class GlRenderer;
+class Renderer;
 
 // The SDL2 window with its OpenGL 3.3 context and the event loop. In BeginFrame it turns SDL's
 // events into Input (keys, mouse, fingers, game controllers; clicks and fingers become touches the
@@ -29,7 +29,7 @@ public:
     void SwapBuffers();
     // Draws the current frame again, reads it back and writes it as a PNG.
     bool Screenshot(const std::string& path);
-    void AttachRenderer(GlRenderer* renderer) { renderer_ = renderer; }
+    void AttachRenderer(Renderer* renderer) { renderer_ = renderer; }
     // Holds the window and its OpenGL context open; the renderer keeps one.
     std::shared_ptr<void> contextLifetime() const;
 
@@ -59,7 +59,7 @@ private:
     void SetFocus(Engine& engine, bool focused);
 
     std::unique_ptr<Impl> impl_;
-    GlRenderer* renderer_ = nullptr;
+    Renderer* renderer_ = nullptr;
     Engine* engine_ = nullptr;
     std::string driver_;
     bool relative_ = false;

@@ -7,8 +7,9 @@
 #include "engine/platform/ConsoleOverlay.h"
 #include "engine/audio/mixer/MixerAudioBackend.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/GlRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/UiDrawing.h"
+#include "engine/render/drivers/gl/GlDriver.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiEventSystem.h"
@@ -27,9 +28,12 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     WindowedRuntime runtime;
     auto platform = Platform::Create(engine, options);
     if (!platform) return runtime;
-    auto renderer = GlRenderer::Create(engine.log, options.programCache);
-    if (!renderer) return runtime;
-    renderer->KeepContext(platform->contextLifetime());
+    GlDriver::Options gl;
+    gl.programCache = options.programCache;
+    gl.context = platform->contextLifetime();
+    auto driver = GlDriver::Create(engine.log, std::move(gl));
+    if (!driver) return runtime;
+    auto renderer = std::make_unique<Renderer>(engine.log, std::move(driver));
     runtime.platform = &engine.Add(std::move(platform));
     Ensure<Input>(engine);
     Ensure<UiEventSystem>(engine);
@@ -43,7 +47,7 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     InstallUiPasses(*runtime.renderer);
     ConsoleOverlay* console = runtime.console;
     runtime.renderer->AddOverlay([console](Engine& e, UiBatch& batch) { console->Draw(e, batch); },
-                                 GlRenderer::kTopOverlay);
+                                 Renderer::kTopOverlay);
     runtime.platform->AttachRenderer(runtime.renderer);
     // The store commits at every frame's end; these cover leaving the game without another frame.
     runtime.platform->AddFocusHandler([&engine](bool focused) {

@@ -5,13 +5,13 @@
 namespace engine {
 
 class ConsoleOverlay;
-class GlRenderer;
+class Renderer;
 class Platform;
 
 // What a windowed run adds to an engine.
 struct WindowedRuntime {
     Platform* platform = nullptr;
-    GlRenderer* renderer = nullptr;
+    Renderer* renderer = nullptr;
     ConsoleOverlay* console = nullptr;
 };
 

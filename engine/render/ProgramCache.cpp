@@ -13,6 +13,8 @@ namespace {
 
 constexpr char kMagic[4] = {'H', 'D', 'P', 'C'};
 constexpr std::uint32_t kMaxPrograms = 64;
+// The game's linked programs take a few hundred KB; a file far larger is not ours and is not read.
+constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 
 void Put(std::string& out, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xffu));
@@ -54,6 +56,11 @@ std::optional<std::vector<ProgramBinary>> ReadProgramCache(const std::filesystem
         return std::nullopt;
     }
     const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxFileBytes) {
+        log.Write("Shader cache " + file.string() + " is too large to be one (" + std::to_string(size) +
+                  " bytes); compiling the shaders");
+        return std::nullopt;
+    }
     std::string data(ec ? 0 : static_cast<size_t>(size), '\0');
     std::ifstream in(file, std::ios::binary);
     in.read(data.data(), static_cast<std::streamsize>(data.size()));

@@ -3,9 +3,14 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -55,7 +60,26 @@ std::shared_ptr<Texture> LoadTexture(const std::string& path, Logbook& log) {
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::uint8_t* rgba) {
-    return stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4) != 0;
+    // stb's own file writer ignores write errors (a full disk still "succeeds"), so the picture is
+    // encoded in memory and written here, every step checked.
+    std::vector<unsigned char> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba, width * 4) || png.empty()) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < png.size();) {
+        const ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+        ok = n > 0 || (n < 0 && errno == EINTR);
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    // A device that cannot sync (EINVAL) has nothing more to finish.
+    ok = ok && (::fsync(fd) == 0 || errno == EINVAL);
+    return ::close(fd) == 0 && ok;
 }
 
 std::shared_ptr<Texture> CheckerTexture(std::string name, int size, int cells, glm::vec4 a, glm::vec4 b) {

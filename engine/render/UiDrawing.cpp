@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/GlRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Gui.h"
@@ -42,6 +42,22 @@ UiQuad::Fill FillOf(const Image& image) {
     return UiQuad::Fill::None;
 }
 
+// The image's object turned in the screen's plane (a spinner), as a turn of its rectangle about its
+// centre; y points down on the canvas, so a turn the object makes counter-clockwise shows so.
+glm::mat3 TurnOf(const Image& image, const glm::vec4& rect) {
+    const glm::vec3 right = image.transform().rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec2 along = glm::vec2(right.x, right.y);
+    if (glm::length(along) < 1e-6f || (right.x == 1.0f && right.y == 0.0f)) return glm::mat3(1.0f);
+    const glm::vec2 d = glm::normalize(along);
+    const glm::vec2 centre(rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f);
+    glm::mat3 turn(1.0f);
+    turn[0] = {d.x, -d.y, 0.0f};
+    turn[1] = {d.y, d.x, 0.0f};
+    turn[2] = {centre.x - (d.x * centre.x + d.y * centre.y), centre.y - (-d.y * centre.x + d.x * centre.y),
+               1.0f};
+    return turn;
+}
+
 void DrawImage(const Image& image, glm::vec4 color, UiBatch& batch) {
     UiQuad quad;
     quad.rect = ToVec(image.WorldRect());
@@ -58,6 +74,7 @@ void DrawImage(const Image& image, glm::vec4 color, UiBatch& batch) {
         quad.rect = {quad.rect.x + (quad.rect.z - fitted.x) * 0.5f,
                      quad.rect.y + (quad.rect.w - fitted.y) * 0.5f, fitted.x, fitted.y};
     }
+    quad.matrix = TurnOf(image, quad.rect);
     batch.Add(std::move(quad));
 }
 
@@ -126,7 +143,7 @@ void DrawGuiList(Engine& engine, UiBatch& batch) {
     }
 }
 
-void InstallUiPasses(GlRenderer& renderer) {
+void InstallUiPasses(Renderer& renderer) {
     renderer.AddUiPass(DrawWidgets);
     renderer.AddUiPass(DrawGuiList);
 }

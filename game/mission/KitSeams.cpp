@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kDefaultRifleSlot = 1;
-constexpr int kFirstStoreSlot = 2;
 
 void EnemyKilled(kit::KitNpcDamage&) {
     if (auto* mission = engine::Engine::Current().FindObjectOfType<MyGame_Script>()) mission->EnemyPoints();
@@ -33,8 +32,8 @@ void Loadout(kit::KitWeaponInventory& inventory) {
     }
     for (int i = 0; i < keys::kWeaponCount; ++i) {
         if (prefs.GetInt(keys::WeaponPurchased(i)) != 1) continue;
-        if (equipped == i) inventory.firstWeapon = kFirstStoreSlot + i;
-        inventory.SetCarried(kFirstStoreSlot + i, true);
+        if (equipped == i) inventory.firstWeapon = KitSlotOfStoreWeapon(i);
+        inventory.SetCarried(KitSlotOfStoreWeapon(i), true);
     }
     if (prefs.GetInt(keys::WeaponPurchased(keys::kGrenadeFlagIndex)) == 1) {
         prefs.SetInt(keys::HealthPurchased(0), 0);
@@ -98,6 +97,12 @@ void AmmoShown(kit::KitAmmoDisplay& display, int rounds, int reserve) {
     display.lastReserve = reserve;
 }
 
+// Grenades spent with another weapon in hand are the stock too (the display's rule above only sees
+// them while the grenades are in hand), so the next mission does not hand them back.
+void GrenadesLeft(kit::KitWeaponInventory&, int grenades) {
+    engine::Prefs().SetInt(keys::GrenadeEquip, grenades);
+}
+
 }  // namespace
 
 std::string HealthNumberText(float number) {
@@ -115,4 +120,5 @@ void InstallKitSeams(kit::ShooterKit& kit) {
     kit.rules.aim = Aim;
     kit.rules.healthShown = HealthShown;
     kit.rules.ammoShown = AmmoShown;
+    kit.rules.grenadesLeft = GrenadesLeft;
 }

@@ -1,12 +1,11 @@
 #include "game/mission/MissionConsole.h"
 
-#include <charconv>
-#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/console/Console.h"
+#include "engine/core/NumberText.h"
 #include "game/mission/MyGame_Script.h"
 #include "kits/shooter/KitNpcDamage.h"
 #include "kits/shooter/KitPlayer.h"
@@ -19,10 +18,8 @@ kit::KitPlayer* ScenePlayer() {
 }
 
 std::optional<float> ParseHitPoints(const std::string& word) {
-    float value = 0.0f;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value) || value < 0.0f)
-        return std::nullopt;
+    const std::optional<float> value = engine::ReadFloat(word);
+    if (!value || *value < 0.0f) return std::nullopt;
     return value;
 }
 

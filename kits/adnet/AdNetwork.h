@@ -78,6 +78,7 @@ public:
     AdOverlay Overlay() const;
     // "none", "banner" or the format of the full-screen ad on screen.
     std::string showing() const;
+    // The load requests seen, the most recent hundreds of them.
     const std::vector<RequestRecord>& requests() const { return requests_; }
 
     void BeginFrame(engine::Engine&) override;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/render/GlRenderer.h"
+#include "engine/render/Renderer.h"
 #include "kits/adnet/AdNetwork.h"
 
 namespace adnet {
@@ -81,7 +81,7 @@ void DrawAdOverlay(const AdOverlay& overlay, engine::UiBatch& batch) {
     if (overlay.card.visible) DrawCard(overlay.card, batch);
 }
 
-void InstallAdOverlay(engine::GlRenderer& renderer) {
+void InstallAdOverlay(engine::Renderer& renderer) {
     renderer.AddOverlay([](engine::Engine& engine, engine::UiBatch& batch) {
         if (const auto* network = engine.Find<AdNetwork>()) DrawAdOverlay(network->Overlay(), batch);
     });

@@ -8,7 +8,7 @@
 #include "kits/adnet/AdOverlay.h"
 
 namespace engine {
-class GlRenderer;
+class Renderer;
 }
 
 namespace adnet {
@@ -33,6 +33,6 @@ void DrawAdOverlay(const AdOverlay& overlay, engine::UiBatch& batch);
 
 // Adds the overlay of the engine's network (when it has one, looked up every frame) to the
 // renderer, under the console.
-void InstallAdOverlay(engine::GlRenderer& renderer);
+void InstallAdOverlay(engine::Renderer& renderer);
 
 }  // namespace adnet

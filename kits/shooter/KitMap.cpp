@@ -1,10 +1,11 @@
 #include "kits/shooter/KitMap.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/NumberText.h"
 
 namespace kit {
 
@@ -97,11 +98,9 @@ private:
     float Number() {
         std::string word;
         if (!(words_ >> word)) Fail("a number is missing");
-        float value = 0.0f;
-        auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (ec != std::errc{} || end != word.data() + word.size() || !std::isfinite(value))
-            Fail("'" + word + "' is not a number");
-        return value;
+        const std::optional<float> value = engine::ReadFloat(word);
+        if (!value) Fail("'" + word + "' is not a number");
+        return *value;
     }
     int Whole() {
         const float v = Number();

@@ -73,6 +73,19 @@ void KitWeaponInventory::OnStart() {
         if (slot.weapon) slot.weapon->SetInHand(false);
     if (auto& rule = Rules().loadout) rule(*this);
     if (!Select(firstWeapon)) Select(0);
+    reportedGrenades_ = Grenades();
+}
+
+int KitWeaponInventory::Grenades() const {
+    const auto* grenades = Carried(kGrenadeSlot) ? slots[kGrenadeSlot].weapon : nullptr;
+    return grenades ? grenades->reserve : 0;
+}
+
+void KitWeaponInventory::ReportGrenades() {
+    const int left = Grenades();
+    if (left == reportedGrenades_) return;
+    reportedGrenades_ = left;
+    if (auto& rule = Rules().grenadesLeft) rule(*this, left);
 }
 
 KitWeaponInventory* KitWeaponInventory::OfPlayer(const engine::Engine& engine) {
@@ -95,6 +108,7 @@ void KitWeaponInventory::OnUpdate() {
         if (controls->Pressed(Control::Grenade)) ThrowGrenade();
         if (controls->Pressed(Control::Pick)) PickUpAmmo();
     }
+    ReportGrenades();
     ShowCounts();
 }
 

@@ -51,6 +51,10 @@ protected:
 
 private:
     void ShowCounts();
+    int Grenades() const;
+    void ReportGrenades();
+
+    int reportedGrenades_ = 0;
 };
 
 }  // namespace kit

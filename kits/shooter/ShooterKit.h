@@ -34,6 +34,8 @@ struct KitRules {
     std::function<void(KitHealthDisplay&, float number)> healthShown;
     // The ammunition display is handed the current weapon's counts.
     std::function<void(KitAmmoDisplay&, int rounds, int reserve)> ammoShown;
+    // The grenades left changed, whichever weapon is in hand (a quick throw, a throw in hand).
+    std::function<void(KitWeaponInventory&, int grenades)> grenadesLeft;
 };
 
 // The kit's engine subsystem; games install their rules here.

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowedRuntime.h"
-#include "engine/render/GlRenderer.h"
+#include "engine/render/Renderer.h"
 #include "kits/adnet/AdNetwork.h"
 #include "kits/adnet/AdOverlayDrawing.h"
 #include "kits/adnet/BannerView.h"

@@ -29,6 +29,21 @@ TEST_F(RunnerFixture, AMalformedLineStopsTheRunBeforeAnythingRuns) {
               "set KEY INT)\n");
 }
 
+TEST_F(RunnerFixture, WaitAndFramesBeyondADayAreMalformedLines) {
+    for (const char* line : {"wait 1e30", "wait 86400.5", "frames 5000001", "frames 2147483647"}) {
+        err.str("");
+        EXPECT_EQ(RunText(std::string("store set ran 1\n") + line + "\n"), ScenarioStatus::Unreadable)
+            << line;
+        EXPECT_EQ(store.GetInt("ran"), 0) << line;
+        EXPECT_NE(err.str().find(line[0] == 'w' ? "test.scn:2: SECONDS must be at most 86400"
+                                                : "test.scn:2: N must be at most 5000000"),
+                  std::string::npos)
+            << err.str();
+    }
+    for (const char* line : {"wait 86400", "frames 5000000", "wait 0", "frames 0"})
+        EXPECT_TRUE(console.Parse(line).ok()) << line;
+}
+
 TEST_F(RunnerFixture, TheFirstFailureEndsTheRunWithItsLine) {
     EXPECT_EQ(RunText("# header\nexpect scene ConsoleTest\nexpect text Status \"Done\"\nstore set after 1\n"),
               ScenarioStatus::Failed);

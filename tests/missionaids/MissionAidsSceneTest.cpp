@@ -10,7 +10,8 @@
 #include "game/mission/MissionLayers.h"
 #include "game/mission/Navigation.h"
 #include "game/mission/Radar.h"
-#include "scenes/MissionAids.h"
+#include "scenes/NavigatorAndRadar.h"
+#include "scenes/Tutorial.h"
 #include "tests/missionaids/AidsFixture.h"
 
 using engine::GameObject;

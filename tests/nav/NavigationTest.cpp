@@ -1,4 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -185,6 +188,55 @@ TEST(NavigationWithoutSystem, AgentsDoNothing) {
     EXPECT_FALSE(agent.Warp({1, 0, 1}));
     engine.RunFixedFrames(2);
     EXPECT_EQ(agent.transform().position(), glm::vec3(0.0f));
+}
+
+// A flat rectangle of ground, `width` x `depth` metres, as two triangles.
+struct Ground {
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices{0, 1, 2, 0, 2, 3};
+};
+Ground FlatGround(float width, float depth) {
+    return {{{0, 0, 0}, {0, 0, depth}, {width, 0, depth}, {width, 0, 0}}};
+}
+
+TEST(NavMeshBuild, GroundTooNarrowOrTooLargeIsRefusedBeforeRecast) {
+    struct Case {
+        const char* name;
+        Ground ground;
+        const char* error;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"narrower than a cell", FlatGround(0.1f, 20.0f),
+         "the ground is 0 x 67 cells, narrower than 3 cells"},
+        {"one cell by a hundred thousand", FlatGround(0.3f, 30000.0f),
+         "the ground is 1 x 100000 cells, narrower"},
+        {"a field of ten kilometres", FlatGround(10000.0f, 10000.0f),
+         "the ground is 33333 x 33333 cells, more than"},
+        {"a long road", FlatGround(1500.0f, 3.0f), "the ground is 5000 x 10 cells, more than 4096 a side"},
+        {"a vertex not a number", {{{0, 0, 0}, {0, 0, 10}, {nan, 0, 10}, {10, 0, 0}}}, "not a finite point"},
+    };
+    for (const auto& [name, ground, error] : cases) {
+        NavMesh mesh;
+        EXPECT_FALSE(mesh.Build(ground.vertices, ground.indices, {})) << name;
+        EXPECT_THAT(mesh.buildError(), ::testing::HasSubstr(error)) << name;
+        EXPECT_TRUE(mesh.empty()) << name;
+    }
+    NavMesh mesh;
+    const Ground walkable = FlatGround(20.0f, 20.0f);
+    EXPECT_TRUE(mesh.Build(walkable.vertices, walkable.indices, {}));
+    EXPECT_EQ(mesh.buildError(), "");
+}
+
+TEST(NavMeshBuild, TheRefusalIsLoggedOnce) {
+    Engine engine;
+    auto& nav = engine.Add(std::make_unique<NavigationSystem>());
+    Box(engine.activeScene(), "Ledge", {0, 0, 0}, {0.1f, 1.0f, 50.0f}, nullptr).AddComponent<NavMeshSource>();
+    EXPECT_FALSE(nav.Rebuild());
+    ASSERT_EQ(engine.log.Lines().size(), 1u);
+    EXPECT_THAT(engine.log.Lines()[0],
+                ::testing::HasSubstr("Navigation mesh could not be built from 12 triangles: "
+                                     "the ground is 0 x 167 cells, narrower than 3 cells"));
 }
 
 TEST(NavMeshBuild, EmptyOrBrokenGeometryBuildsNothing) {

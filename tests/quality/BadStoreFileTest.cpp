@@ -1,10 +1,9 @@
 // The game started on a store file that is not its store, in every form we can make: it starts,
-// keeps the old file aside untouched, logs one line, and saves to a new store from then on.
+// keeps the old file aside untouched, logs one line, and saves to a new store from then on (or to
+// the last good copy of the player's store); a whole store it cannot use is left alone.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -28,11 +27,11 @@ std::string Bytes(const fs::path& file) {
     return out.str();
 }
 
-// The store a player has after the first menu, a few purchases and a mission, closed cleanly.
-std::string PlayedStoreBytes() {
-    quality::ScratchDir dir;
+// The store a player has after the first menu, a few purchases and a mission, closed cleanly (which
+// keeps its last good copy beside it).
+void Play(const fs::path& dir) {
     {
-        quality::GameHarness game(dir.path());
+        quality::GameHarness game(dir);
         game.Run("load Menu");
         game.Run("press Play");
         game.Run("wait 1.2");
@@ -45,6 +44,11 @@ std::string PlayedStoreBytes() {
                          " 1");
         game.Frames(1);
     }
+}
+
+std::string PlayedStoreBytes() {
+    quality::ScratchDir dir;
+    Play(dir.path());
     return Bytes(dir.path() / engine::kStoreFileName);
 }
 
@@ -69,6 +73,8 @@ void ExpectTheGameStartsAfresh(const fs::path& dir, bool keptAside) {
         quality::GameHarness game(dir);
         const auto& log = game.engine().log;
         EXPECT_EQ(LinesAbout(log, "Settings store"), keptAside ? 1 : 0);
+        EXPECT_EQ(engine::Prefs().status().state,
+                  keptAside ? engine::StoreStatus::State::Reset : engine::StoreStatus::State::Saving);
         if (keptAside) {
             ASSERT_EQ(LinesAbout(log, "kept it as"), 1) << log.Lines().front();
             const fs::path aside = dir / (std::string(engine::kStoreFileName) + ".broken-1");
@@ -138,25 +144,44 @@ TEST(BadStoreFile, AnEmptyFileIsANewPlayersStore) {
 }
 
 // Root reads every file, so the unreadable file is tried as an unprivileged user in a child.
-TEST(BadStoreFile, AnUnreadableFileIsKeptAside) {
+TEST(BadStoreFile, AnUnreadableStoreIsLeftAloneAndTheGameRunsUnsaved) {
     quality::ScratchDir dir;
+    Play(dir.path());
     const fs::path file = dir.path() / engine::kStoreFileName;
-    WriteBytes(file, PlayedStoreBytes());
+    const std::string played = Bytes(file);
     fs::permissions(file, fs::perms::none);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 &&
-            (chown(dir.path().c_str(), 65534, 65534) != 0 || chown(file.c_str(), 65534, 65534) != 0 ||
-             setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(2);
-        ExpectTheGameStartsAfresh(dir.path(), true);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot give up root here";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see the child's failures above";
+    const auto outcome = engine::testing::RunAsUser(engine::testing::kNobody, {dir.path()}, [&dir] {
+        quality::GameHarness game(dir.path());
+        EXPECT_EQ(LinesAbout(game.engine().log, "settings will not be saved in this run"), 1);
+        EXPECT_EQ(engine::Prefs().status().state, engine::StoreStatus::State::Unsaved);
+        ASSERT_TRUE(game.Run("load Menu").ok);
+        ASSERT_TRUE(game.Run("expect store TotalCoins 500").ok) << "a new player's coins, for this run";
+    });
+    if (outcome == engine::testing::ChildOutcome::CannotChangeUser)
+        GTEST_SKIP() << "cannot run as another user";
+    EXPECT_EQ(outcome, engine::testing::ChildOutcome::Passed) << "see the child's failures above";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Bytes(file), played);
+    EXPECT_FALSE(fs::exists(dir.path() / (std::string(engine::kStoreFileName) + ".broken-1")));
+}
+
+TEST(BadStoreFile, ADamagedStoreIsRestoredFromItsLastGoodCopy) {
+    quality::ScratchDir dir;
+    Play(dir.path());
+    const fs::path file = dir.path() / engine::kStoreFileName;
+    const int coins = [&dir] {
+        quality::GameHarness game(dir.path());
+        return engine::Prefs().GetInt("TotalCoins");
+    }();
+    std::string bytes = Bytes(file);
+    std::fill(bytes.begin() + 2048, bytes.begin() + 4096, '\0');
+    WriteBytes(file, bytes);
+
+    quality::GameHarness game(dir.path());
+    EXPECT_EQ(LinesAbout(game.engine().log, "restored the last good copy"), 1);
+    EXPECT_EQ(engine::Prefs().status().state, engine::StoreStatus::State::Restored);
+    EXPECT_EQ(engine::Prefs().GetInt("TotalCoins"), coins);
+    EXPECT_EQ(engine::Prefs().GetInt("Only_de_map5_level_39"), 1);
 }
 
 }  // namespace

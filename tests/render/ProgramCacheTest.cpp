@@ -46,6 +46,15 @@ TEST_F(ProgramCacheFile, KeepsTheProgramsForTheirKeyOnly) {
                              " was made for another driver or build; compiling the shaders"));
 }
 
+TEST_F(ProgramCacheFile, AFileFarLargerThanACacheIsNotRead) {
+    ASSERT_TRUE(WriteProgramCache(file, "driver", programs, log));
+    fs::resize_file(file, std::uintmax_t{100} << 30);  // sparse: takes no room on the disk
+    EXPECT_FALSE(ReadProgramCache(file, "driver", log));
+    EXPECT_TRUE(log.Contains("Shader cache " + file.string() +
+                             " is too large to be one (107374182400 bytes);"
+                             " compiling the shaders"));
+}
+
 TEST_F(ProgramCacheFile, DamagedFilesAreReportedAndNotUsed) {
     ASSERT_TRUE(WriteProgramCache(file, "driver", programs, log));
     const auto size = fs::file_size(file);

@@ -156,6 +156,8 @@ TEST(Textures, PngRoundTripAndBadFiles) {
     EXPECT_EQ(LoadTexture("/nonexistent.png", log), nullptr);
     EXPECT_FALSE(log.Lines().empty());
     EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", 1, 1, checker->rgba.data()));
+    EXPECT_FALSE(WritePng("/dev/full", checker->width, checker->height, checker->rgba.data()))
+        << "a full device";
 }
 
 TEST(Textures, ProceduralShapes) {

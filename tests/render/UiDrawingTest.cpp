@@ -93,3 +93,23 @@ TEST_F(UiDrawingTest, GuiCommandsKeepTheirRotationInWindowPixels) {
 }
 
 }  // namespace
+
+TEST_F(UiDrawingTest, AnImageTurnsWithItsObjectAboutItsCentre) {
+    GameObject& spinner = Widget("Spinner", {100, 100, 40, 20});
+    spinner.AddComponent<Image>(glm::vec4(1));
+    const auto corners = [&] {
+        const auto& quad = std::get<UiQuad>(Draw().at(0));
+        std::vector<glm::vec2> out;
+        for (glm::vec2 p : {glm::vec2(100, 100), glm::vec2(140, 120)})
+            out.push_back(glm::vec2(quad.matrix * glm::vec3(p, 1.0f)));
+        return out;
+    };
+    EXPECT_EQ(corners(), (std::vector<glm::vec2>{{100, 100}, {140, 120}})) << "unturned";
+    spinner.transform().Rotate({0.0f, 0.0f, 90.0f});  // a quarter turn counter-clockwise
+    const auto turned = corners();
+    // The top left corner swings down to the bottom left about the centre (120, 110).
+    EXPECT_NEAR(turned[0].x, 110.0f, 1e-3f);
+    EXPECT_NEAR(turned[0].y, 130.0f, 1e-3f);
+    EXPECT_NEAR(turned[1].x, 130.0f, 1e-3f);
+    EXPECT_NEAR(turned[1].y, 90.0f, 1e-3f);
+}

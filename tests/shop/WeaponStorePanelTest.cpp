@@ -78,6 +78,28 @@ TEST_F(StorePanelFixture, PricesAndTabsAreTheScenesData) {
     }
 }
 
+TEST_F(StorePanelFixture, EveryCardShowsTheFiguresOfTheGunItPutsInHand) {
+    // The kit's weapon of the slot the card buys: a semi-automatic pistol for the free weapon, eight
+    // pellets for the shotgun, a hundred rounds for the machine gun.
+    struct Case {
+        int weapon;
+        const char *name, *damage, *fireRate, *magazine;
+    };
+    Open(0);
+    for (auto [weapon, name, damage, fireRate, magazine] :
+         {Case{0, "Recruit Pistol", "Damage 26", "Fire rate 4/s", "Magazine 12"},
+          {2, "Breacher Shotgun", "Damage 8 x 12", "Fire rate 1.1/s", "Magazine 8"},
+          {4, "Hawkeye Sniper", "Damage 95", "Fire rate 0.7/s", "Magazine 5"},
+          {5, "Titan Machine Gun", "Damage 24", "Fire rate 11.1/s auto", "Magazine 100"}}) {
+        Press(weapon < 4 ? "assaults" : "snipers");
+        const std::string card = "Weapon" + std::to_string(weapon);
+        EXPECT_EQ(TextOf(card + "/Name"), name);
+        EXPECT_EQ(TextOf(card + "/Damage"), damage) << card;
+        EXPECT_EQ(TextOf(card + "/FireRate"), fireRate) << card;
+        EXPECT_EQ(TextOf(card + "/Magazine"), magazine) << card;
+    }
+}
+
 TEST_F(StorePanelFixture, ANewPlayerBuysEquipsAndMovesOn) {
     prefs.SetInt(keys::Sound, 1);
     Open(4000);

@@ -1,16 +1,29 @@
-// Plays many headless missions in one process with random input and checks that resident memory
-// stays flat: huntdown_soak [--missions N] [--seed N] [--check-every N] [--rss-bound-mb MB]
+// Plays many headless missions in one process with random input and checks that memory does not
+// creep up: huntdown_soak [--missions N] [--seed N] [--check-every N] [--bound-bytes-per-mission B]
+//                         [--leak-bytes-per-mission B]
+// Every N missions, back in the menu after the same map, it notes the bytes the heap holds, the ad
+// slots made and the keys stored; at the end it fits a straight line through all of them. The rules
+// make new ad slots as the game goes (each batch stays for good) and each level won adds its key,
+// so their shares are measured apart and allowed; what grows beyond them must stay under the bound
+// (512 bytes a mission), which a leak of a kilobyte a mission does not: --leak-bytes-per-mission
+// makes one, to see the check catch it.
 // Under AddressSanitizer the memory check is off (its quarantine holds freed memory by design);
 // its own checks and UndefinedBehaviorSanitizer's stop the run at the first error instead.
+#include <malloc.h>
+
 #include <charconv>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
+#include "game/ads/AdManager.h"
 #include "game/frontend/MapTable.h"
 #include "tests/quality/GameHarness.h"
 
@@ -26,7 +39,8 @@ struct SoakOptions {
     int missions = 1000;
     unsigned seed = 1;
     int checkEvery = 100;
-    double rssBoundMb = 1;
+    double boundBytesPerMission = 512;
+    std::size_t leakBytesPerMission = 0;  // to see the check catch a leak
 };
 
 bool ParseArgs(int argc, char** argv, SoakOptions& options) {
@@ -41,7 +55,9 @@ bool ParseArgs(int argc, char** argv, SoakOptions& options) {
         if (name == "--missions") ok = whole(options.missions) && options.missions > 0;
         if (name == "--seed") ok = whole(options.seed);
         if (name == "--check-every") ok = whole(options.checkEvery) && options.checkEvery > 0;
-        if (name == "--rss-bound-mb") ok = whole(options.rssBoundMb) && options.rssBoundMb >= 0;
+        if (name == "--bound-bytes-per-mission")
+            ok = whole(options.boundBytesPerMission) && options.boundBytesPerMission >= 0;
+        if (name == "--leak-bytes-per-mission") ok = whole(options.leakBytesPerMission);
         if (!ok) return false;
     }
     return argc % 2 == 1;
@@ -96,13 +112,91 @@ void PlayMission(quality::GameHarness& game, const std::string& scene, std::mt19
     game.Frames(30);
 }
 
+// The bytes malloc has handed out and not had back: unlike resident memory, it moves by the byte.
+double HeapBytes() {
+    return static_cast<double>(mallinfo2().uordblks);
+}
+
+double AdSlots(quality::GameHarness& game) {
+    double slots = 0;
+    for (const char* value :
+         {"ads.banners", "ads.interstitials", "ads.rewarded", "ads.rewardedInterstitials"})
+        if (const auto reading = game.console().ReadValue(value))
+            if (const double* count = std::get_if<double>(&*reading)) slots += *count;
+    return slots;
+}
+
+// Every check is made in the same place, the menu, settled for a few frames.
+struct Sample {
+    int mission;
+    double heapBytes, adSlots, storeKeys;
+};
+// The log and the silent audio's records keep their most recent thousands of entries, which a long
+// run fills and then keeps trimming: bounded, but a slope over any shorter run, so they are emptied
+// before each check.
+Sample TakeSample(quality::GameHarness& game, const std::string& scene, int mission) {
+    // The menu after the same map each time: the navigation keeps the last map's mesh for a replay.
+    game.Run("load " + scene);
+    game.Run("load Menu");
+    game.Frames(90);  // the menu's ad loads (half a second each) have finished
+    game.engine().log.Clear();
+    if (auto* audio = game.engine().Find<engine::AudioSystem>()) {
+        audio->ClearPlayed();
+        if (auto* silent = dynamic_cast<engine::SilentAudioBackend*>(&audio->backend())) silent->events = {};
+    }
+    return {mission, HeapBytes(), AdSlots(game), static_cast<double>(engine::Prefs().Entries().size())};
+}
+
+// The least-squares slope of y over x.
+template <typename X, typename Y>
+double Slope(const std::vector<Sample>& samples, X x, Y y) {
+    double mx = 0, my = 0;
+    for (const Sample& s : samples) mx += x(s), my += y(s);
+    mx /= static_cast<double>(samples.size());
+    my /= static_cast<double>(samples.size());
+    double sxy = 0, sxx = 0;
+    for (const Sample& s : samples) sxy += (x(s) - mx) * (y(s) - my), sxx += (x(s) - mx) * (x(s) - mx);
+    return sxx > 0 ? sxy / sxx : 0.0;
+}
+
+// What one more ad slot costs the heap: the ad manager asked for several more batches, as the game
+// asks for one now and then, with their loads run.
+double BytesPerAdSlot(quality::GameHarness& game) {
+    auto* manager = CorvaneGames::AdManager::instance.get();
+    if (!manager) return 0;
+    const double slotsBefore = AdSlots(game), heapBefore = HeapBytes();
+    for (int batch = 0; batch < 20; ++batch) manager->AdsIntiialilzed();
+    game.Frames(120);
+    const double slots = AdSlots(game) - slotsBefore;
+    return slots > 0 ? (HeapBytes() - heapBefore) / slots : 0;
+}
+
+// What one more key costs the store: new levels won add keys, up to one per level.
+double BytesPerStoreKey() {
+    auto store = engine::SettingsStore::InMemory();
+    constexpr int kKeys = 200;
+    const double before = HeapBytes();
+    for (int i = 0; i < kKeys; ++i) store->SetInt("Only_de_map9_level_" + std::to_string(i), 1);
+    store->Commit();
+    return (HeapBytes() - before) / kKeys;
+}
+
+// A leak made on purpose, to see the check catch it.
+void Leak(std::size_t bytes) {
+    static std::vector<std::unique_ptr<char[]>> kept;
+    if (bytes == 0) return;
+    kept.push_back(std::make_unique<char[]>(bytes));
+    kept.back()[bytes - 1] = 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     SoakOptions options;
     if (!ParseArgs(argc, argv, options)) {
-        std::fprintf(
-            stderr, "usage: huntdown_soak [--missions N] [--seed N] [--check-every N] [--rss-bound-mb MB]\n");
+        std::fprintf(stderr,
+                     "usage: huntdown_soak [--missions N] [--seed N] [--check-every N] "
+                     "[--bound-bytes-per-mission B] [--leak-bytes-per-mission B]\n");
         return 2;
     }
     quality::ScratchDir dir;
@@ -112,29 +206,40 @@ int main(int argc, char** argv) {
     game.Run("load Menu");
 
     Outcomes outcomes;
-    long baselineKiB = 0;
-    int failures = 0;
+    // The first stretch fills caches and pools; the line is fitted from its end on.
+    std::vector<Sample> samples;
     for (int mission = 1; mission <= options.missions; ++mission) {
         PlayMission(game, scenes[std::uniform_int_distribution<std::size_t>(0, scenes.size() - 1)(random)],
                     random, outcomes);
+        Leak(options.leakBytesPerMission);
         if (mission % options.checkEvery != 0) continue;
-        const long rss = quality::GameHarness::ResidentKiB();
-        std::printf("missions %d: resident %.1f MB", mission, static_cast<double>(rss) / 1024.0);
-        // The first stretch fills caches and pools; growth counts from its end.
-        if (baselineKiB == 0 || kUnderAddressSanitizer) {
-            std::printf("\n");
-            baselineKiB = rss;
-            continue;
-        }
-        const double growthMb = static_cast<double>(rss - baselineKiB) / 1024.0;
-        const bool ok = growthMb <= options.rssBoundMb;
-        std::printf(", %+.1f MB over the last %d missions%s\n", growthMb, options.checkEvery,
-                    ok ? "" : " (over the bound)");
+        samples.push_back(TakeSample(game, scenes.front(), mission));
+        std::printf("missions %d: heap %.1f KB, %.0f ad slots, %.0f keys stored, resident %.1f MB\n", mission,
+                    samples.back().heapBytes / 1024.0, samples.back().adSlots, samples.back().storeKeys,
+                    static_cast<double>(quality::GameHarness::ResidentKiB()) / 1024.0);
+    }
+    int failures = 0;
+    if (kUnderAddressSanitizer) {
+        std::printf("memory growth not checked under AddressSanitizer\n");
+    } else if (samples.size() < 3) {
+        std::printf("memory growth not checked: it needs three checks or more (--check-every)\n");
+    } else {
+        const auto mission = [](const Sample& s) { return static_cast<double>(s.mission); };
+        const double heap = Slope(samples, mission, [](const Sample& s) { return s.heapBytes; });
+        const double slots = Slope(samples, mission, [](const Sample& s) { return s.adSlots; });
+        const double keys = Slope(samples, mission, [](const Sample& s) { return s.storeKeys; });
+        const double bytesPerSlot = BytesPerAdSlot(game), bytesPerKey = BytesPerStoreKey();
+        const double rest = heap - slots * bytesPerSlot - keys * bytesPerKey;
+        const bool ok = rest <= options.boundBytesPerMission;
+        std::printf(
+            "heap grows %.0f bytes a mission over the run, as the rules have it: ad slots %.0f (%.2f a "
+            "mission at %.0f bytes), progress keys %.0f (%.2f a mission at %.0f bytes)\n",
+            heap, slots * bytesPerSlot, slots, bytesPerSlot, keys * bytesPerKey, keys, bytesPerKey);
+        std::printf("growth beyond that: %.0f bytes a mission (bound %.0f)%s\n", rest,
+                    options.boundBytesPerMission, ok ? "" : ", OVER THE BOUND");
         failures += !ok;
-        baselineKiB = rss;
     }
     std::fflush(stdout);
-    if (kUnderAddressSanitizer) std::printf("memory growth not checked under AddressSanitizer\n");
     std::printf("%d missions played (%d won, %d lost, %d left); %d coins at the end; peak resident %.1f MB\n",
                 options.missions, outcomes.won, outcomes.lost, outcomes.left,
                 engine::Prefs().GetInt("TotalCoins"),

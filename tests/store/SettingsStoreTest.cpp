@@ -1,14 +1,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <climits>
+#include <map>
 
 #include "engine/store/SettingsStore.h"
 #include "tests/store/StoreTestDir.h"
 
 using namespace engine;
+using engine::testing::ChildOutcome;
 using engine::testing::ReadCommitted;
+using engine::testing::RunAsUser;
 using engine::testing::StoreLog;
 using engine::testing::StoreTestDir;
 using ::testing::HasSubstr;
@@ -178,31 +183,59 @@ TEST(SaturatingAdd, ClampsInsteadOfWrapping) {
         EXPECT_EQ(SaturatingAdd(a, b), sum) << a << " + " << b;
 }
 
-TEST(DefaultDataDir, FollowsTheXdgDataHome) {
+// Sets environment variables for the life of the object, and puts them back after.
+class ScopedEnv {
+public:
+    void Set(const char* name, const char* value) {
+        if (!saved_.contains(name)) {
+            const char* old = getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() {
+        for (const auto& [name, value] : saved_)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(DefaultDataDir, FollowsTheXdgDataHomeThenTheHomeFolder) {
+    const passwd* user = getpwuid(getuid());
+    ASSERT_TRUE(user && user->pw_dir && user->pw_dir[0] == '/');
+    const std::string fromUserDatabase = std::string(user->pw_dir) + "/.local/share/a-game";
     struct Case {
         const char* xdg;
         const char* home;
-        const char* dir;
+        std::string dir;
     };
-    std::optional<std::string> savedXdg, savedHome;
-    if (const char* v = getenv("XDG_DATA_HOME")) savedXdg = v;
-    if (const char* v = getenv("HOME")) savedHome = v;
-    auto set = [](const char* name, const char* value) {
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    };
-    for (auto [xdg, home, expected] : {Case{"/data", "/home/p", "/data/huntdown"},
-                                       {nullptr, "/home/p", "/home/p/.local/share/huntdown"},
-                                       {"", "/home/p", "/home/p/.local/share/huntdown"},
-                                       {"relative/dir", "/home/p", "/home/p/.local/share/huntdown"}}) {
-        set("XDG_DATA_HOME", xdg);
-        set("HOME", home);
-        EXPECT_EQ(DefaultDataDir(), fs::path(expected)) << (xdg ? xdg : "(unset)");
+    ScopedEnv env;
+    for (const auto& [xdg, home, expected] : {Case{"/data", "/home/p", "/data/a-game"},
+                                              {nullptr, "/home/p", "/home/p/.local/share/a-game"},
+                                              {"", "/home/p", "/home/p/.local/share/a-game"},
+                                              {"relative/dir", "/home/p", "/home/p/.local/share/a-game"},
+                                              {nullptr, nullptr, fromUserDatabase},
+                                              {nullptr, "", fromUserDatabase},
+                                              {"relative/dir", "relative/home", fromUserDatabase}}) {
+        env.Set("XDG_DATA_HOME", xdg);
+        env.Set("HOME", home);
+        EXPECT_EQ(DefaultDataDir("a-game"), fs::path(expected))
+            << "XDG_DATA_HOME " << (xdg ? xdg : "(unset)") << ", HOME " << (home ? home : "(unset)");
     }
-    set("XDG_DATA_HOME", savedXdg ? savedXdg->c_str() : nullptr);
-    set("HOME", savedHome ? savedHome->c_str() : nullptr);
+}
+
+TEST(DefaultDataDir, IsNoneForAUserWithoutAHomeFolder) {
+    ScopedEnv env;
+    env.Set("XDG_DATA_HOME", nullptr);
+    env.Set("HOME", nullptr);
+    constexpr uid_t kUnknownUser = 54321;
+    ASSERT_EQ(getpwuid(kUnknownUser), nullptr);
+    const auto outcome =
+        RunAsUser(kUnknownUser, {}, [] { EXPECT_EQ(DefaultDataDir("a-game"), std::nullopt); });
+    if (outcome == ChildOutcome::CannotChangeUser) GTEST_SKIP() << "cannot run as another user here";
+    EXPECT_EQ(outcome, ChildOutcome::Passed) << "see the child's failures above";
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+# The browser build's libraries: web/deps.py builds them from Debian source packages into one folder
+# (include/, lib/); here they get the target names the desktop's packages give, so the layers link
+# the same names on both.
+set(HUNTDOWN_WEB_DEPS "${PROJECT_SOURCE_DIR}/build-web/deps/current" CACHE PATH "The browser libraries (web/deps.py)")
+if(NOT EXISTS "${HUNTDOWN_WEB_DEPS}/lib/libSDL2.a")
+    message(FATAL_ERROR "No browser libraries in ${HUNTDOWN_WEB_DEPS}: run `make web`, which builds them first")
+endif()
+set(web_include "${HUNTDOWN_WEB_DEPS}/include")
+set(web_lib "${HUNTDOWN_WEB_DEPS}/lib")
+
+# web_library(target INCLUDES dirs... LIBS names...)
+function(web_library target)
+    cmake_parse_arguments(ARG "" "" "INCLUDES;LIBS" ${ARGN})
+    add_library(${target} INTERFACE IMPORTED GLOBAL)
+    target_include_directories(${target} SYSTEM INTERFACE ${ARG_INCLUDES})
+    foreach(lib IN LISTS ARG_LIBS)
+        target_link_libraries(${target} INTERFACE "${web_lib}/lib${lib}.a")
+    endforeach()
+endfunction()
+
+web_library(glm::glm INCLUDES "${web_include}")
+web_library(SQLite::SQLite3 INCLUDES "${web_include}" LIBS sqlite3)
+web_library(SDL2::SDL2 INCLUDES "${web_include}/SDL2" LIBS SDL2)
+web_library(SDL2_mixer::SDL2_mixer INCLUDES "${web_include}/SDL2" LIBS SDL2_mixer SDL2)
+web_library(PkgConfig::STB INCLUDES "${web_include}/stb" LIBS stb)
+add_library(bullet_physics INTERFACE)
+target_include_directories(bullet_physics SYSTEM INTERFACE "${web_include}/bullet")
+target_link_libraries(bullet_physics INTERFACE "${web_lib}/libBullet.a")
+add_library(recast_detour INTERFACE)
+target_include_directories(recast_detour SYSTEM INTERFACE "${web_include}/recastnavigation")
+target_link_libraries(recast_detour INTERFACE "${web_lib}/libDetour.a" "${web_lib}/libRecast.a")
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)

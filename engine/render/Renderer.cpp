@@ -1,0 +1,50 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/render/FrameBuilder.h"
+#include "engine/render/UiGeometry.h"
+
+namespace engine {
+
+Renderer::Renderer(Logbook& log, std::unique_ptr<RenderDriver> driver)
+    : driver_(std::move(driver)), fonts_(log) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::SetDrawableSize(int width, int height) {
+    size_ = {std::max(width, 1), std::max(height, 1)};
+}
+
+void Renderer::AddUiPass(UiPass pass) {
+    passes_.push_back(std::move(pass));
+}
+
+void Renderer::AddOverlay(UiPass overlay, int order) {
+    const auto after = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                                        [](int o, const auto& entry) { return o < entry.first; });
+    overlays_.emplace(after, order, std::move(overlay));
+}
+
+// The passes in drawing order: the world (FrameBuilder.h), then the 2D canvas over it.
+void Renderer::DrawFrame(Engine& engine) {
+    frame_.size = size_;
+    AddWorldPasses(engine, frame_);
+    batch_.Clear();
+    for (auto& pass : passes_) pass(engine, batch_);
+    for (auto& [order, overlay] : overlays_) overlay(engine, batch_);
+    if (!batch_.commands().empty()) frame_.passes.emplace_back(BuildCanvasPass(batch_, size_, fonts_));
+    stats_ = CountStats(frame_);
+    driver_->Draw(frame_);
+    frame_.passes.clear();  // holds on to no mesh or texture until the next frame
+}
+
+void Renderer::Finish() {
+    driver_->Finish();
+}
+
+std::vector<std::uint8_t> Renderer::ReadPixels() const {
+    return driver_->ReadPixels(size_);
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Font.h"
+#include "engine/render/FontSet.h"
+#include "engine/render/Frame.h"
+#include "engine/render/ReferenceCanvas.h"
+#include "engine/render/RenderDriver.h"
+#include "engine/render/UiBatch.h"
+
+namespace engine {
+
+// The Render phase. Each frame it describes what to draw (Frame.h) and hands that to its driver: every
+// enabled Camera of the active and persistent scenes by depth, each with its culling mask, opaque
+// objects first and then transparent ones back to front (FrameBuilder.h); then the UI passes
+// (widgets, the immediate-mode GUI) and last the overlays (console, ads), all in reference-canvas
+// units (UiGeometry.h).
+class Renderer final : public Subsystem {
+public:
+    using UiPass = std::function<void(Engine&, UiBatch&)>;
+    using Stats = FrameStats;
+
+    Renderer(Logbook& log, std::unique_ptr<RenderDriver> driver);
+    ~Renderer() override;
+
+    void SetDrawableSize(int width, int height);
+    glm::ivec2 drawableSize() const { return size_; }
+    ReferenceCanvas canvas() const { return ReferenceCanvas::Fit(size_.x, size_.y); }
+
+    void AddUiPass(UiPass pass);
+    // Overlays draw after the UI passes, lowest order first and in the order added within one order;
+    // the console's is kTopOverlay so it stays usable over everything.
+    static constexpr int kTopOverlay = 100;
+    void AddOverlay(UiPass overlay, int order = 0);
+
+    void Render(Engine& engine) override { DrawFrame(engine); }
+    // Draws the whole frame into the back buffer.
+    void DrawFrame(Engine& engine);
+    // Waits for the GPU to finish the frame.
+    void Finish();
+    // The frame just drawn, RGBA rows top to bottom.
+    std::vector<std::uint8_t> ReadPixels() const;
+
+    Font* defaultFont() { return fonts_.Regular(); }
+    const Stats& stats() const { return stats_; }
+
+private:
+    std::unique_ptr<RenderDriver> driver_;
+    FontSet fonts_;
+    glm::ivec2 size_{1280, 720};
+    std::vector<UiPass> passes_;
+    std::vector<std::pair<int, UiPass>> overlays_;  // by order, then as added
+    UiBatch batch_;
+    Frame frame_;
+    Stats stats_;
+};
+
+}  // namespace engine

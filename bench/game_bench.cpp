@@ -107,7 +107,8 @@ void StartupToFirstFrame(benchmark::State& state) {
     auto game = [&](const std::string& dataDir) {
         return RunProgram({HUNTDOWN_EXE, "--frames", "1", "--data-dir", dataDir}, report);
     };
-    game(warmDir);  // the returning player has played before
+    // The returning player has played before: a few frames, as any session has.
+    RunProgram({HUNTDOWN_EXE, "--frames", "5", "--data-dir", warmDir});
     std::vector<double> cold, warm, bare;
     int run = 0;
     for (auto _ : state) {

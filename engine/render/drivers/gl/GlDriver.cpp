@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <optional>
 #include <variant>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -48,11 +49,14 @@ GLuint MakeSampler(GLint wrap, GLint minFilter) {
 
 }  // namespace
 
+enum Program : std::size_t { kMeshProgram, kUiProgram };
+
 struct GlDriver::Impl {
     std::shared_ptr<void> context;  // first member: released after the GPU objects below
     GlResources resources;
-    GLuint meshProgram = 0, uiProgram = 0;
-    MeshUniforms mu;
+    GlPrograms programs;
+    GLuint uiProgram = 0;
+    std::optional<MeshUniforms> mu;  // once the mesh program is linked
     GLint uiProjection = -1, uiTexture = -1;
     // The world's textures are sampled with their mip levels; the UI draws its own near their size.
     GLuint repeatSampler = MakeSampler(GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR);
@@ -60,14 +64,16 @@ struct GlDriver::Impl {
     GLuint uiVao = 0, uiVbo = 0;
     std::int64_t frames = 0;
 
-    Impl(std::shared_ptr<void> keptContext, const GlDialect& dialect, GLuint mesh, GLuint ui)
+    Impl(std::shared_ptr<void> keptContext, const GlDialect& dialect, std::filesystem::path cache,
+         Logbook& log)
         : context(std::move(keptContext)),
           resources(dialect),
-          meshProgram(mesh),
-          uiProgram(ui),
-          mu(mesh),
-          uiProjection(glGetUniformLocation(ui, "uProjection")),
-          uiTexture(glGetUniformLocation(ui, "uTexture")) {
+          programs(
+              {{shaders::kMeshVertex, shaders::kMeshFragment}, {shaders::kUiVertex, shaders::kUiFragment}},
+              dialect, std::move(cache), log),
+          uiProgram(programs.Get(kUiProgram)),
+          uiProjection(glGetUniformLocation(uiProgram, "uProjection")),
+          uiTexture(glGetUniformLocation(uiProgram, "uTexture")) {
         glGenVertexArrays(1, &uiVao);
         glGenBuffers(1, &uiVbo);
         glBindVertexArray(uiVao);
@@ -82,8 +88,6 @@ struct GlDriver::Impl {
         glDeleteBuffers(1, &uiVbo);
         glDeleteSamplers(1, &repeatSampler);
         glDeleteSamplers(1, &clampSampler);
-        glDeleteProgram(meshProgram);
-        glDeleteProgram(uiProgram);
     }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
@@ -116,7 +120,11 @@ void GlDriver::Impl::Draw(const Frame& frame, const CameraPass& pass) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
+    if (pass.opaque.empty() && pass.transparent.empty()) return;
 
+    const GLuint meshProgram = programs.Get(kMeshProgram);
+    if (!meshProgram) return;  // the log said why; the world is not drawn
+    if (!mu) mu.emplace(meshProgram);
     glUseProgram(meshProgram);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -125,14 +133,14 @@ void GlDriver::Impl::Draw(const Frame& frame, const CameraPass& pass) {
     glFrontFace(GL_CW);  // the view flips z, so outward faces wind clockwise on screen
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, repeatSampler);
-    glUniform1i(mu.mainTex, 0);
+    glUniform1i(mu->mainTex, 0);
     const Lighting& l = frame.lighting;
-    glUniform3fv(mu.lightDir, 1, glm::value_ptr(l.lightDirection));
-    glUniform3fv(mu.lightColor, 1, glm::value_ptr(l.lightColor));
-    glUniform3fv(mu.ambient, 1, glm::value_ptr(l.ambient));
-    glUniform3fv(mu.cameraPos, 1, glm::value_ptr(pass.eye));
-    glUniform3fv(mu.fogColor, 1, glm::value_ptr(l.fogColor));
-    glUniform3f(mu.fog, l.fogStart, l.fogEnd, l.fog ? 1.0f : 0.0f);
+    glUniform3fv(mu->lightDir, 1, glm::value_ptr(l.lightDirection));
+    glUniform3fv(mu->lightColor, 1, glm::value_ptr(l.lightColor));
+    glUniform3fv(mu->ambient, 1, glm::value_ptr(l.ambient));
+    glUniform3fv(mu->cameraPos, 1, glm::value_ptr(pass.eye));
+    glUniform3fv(mu->fogColor, 1, glm::value_ptr(l.fogColor));
+    glUniform3f(mu->fog, l.fogStart, l.fogEnd, l.fog ? 1.0f : 0.0f);
 
     const glm::mat4 viewProjection = pass.projection * pass.view;
     GLuint boundTexture = 0;
@@ -156,12 +164,13 @@ void GlDriver::Impl::DrawItems(const std::vector<DrawItem>& items, const glm::ma
         const Material& m = *item.material;
         const glm::mat4 mvp = viewProjection * item.model;
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix4fv(mu.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-        glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(mu.normal, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4f(mu.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-        glUniform4fv(mu.color, 1, glm::value_ptr(m.color));
-        glUniform1f(mu.lit, m.lit ? 1.0f : 0.0f);
+        glUniformMatrix4fv(mu->mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+        glUniformMatrix4fv(mu->model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(mu->normal, 1, GL_FALSE, glm::value_ptr(normal));
+        glUniform4f(mu->uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
+                    m.textureOffset.y);
+        glUniform4fv(mu->color, 1, glm::value_ptr(m.color));
+        glUniform1f(mu->lit, m.lit ? 1.0f : 0.0f);
         const GLuint texture = resources.TextureFor(m.mainTexture(), true);
         if (texture != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, texture);
@@ -201,15 +210,15 @@ GlDriver::GlDriver(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlDriver::~GlDriver() = default;
 
 std::unique_ptr<GlDriver> GlDriver::Create(Logbook& log, Options options) {
-    const std::vector<GLuint> programs = BuildPrograms(
-        {{shaders::kMeshVertex, shaders::kMeshFragment}, {shaders::kUiVertex, shaders::kUiFragment}},
-        options.dialect, options.programCache, log);
-    if (programs.empty()) return nullptr;
-    return std::unique_ptr<GlDriver>(new GlDriver(
-        std::make_unique<Impl>(std::move(options.context), options.dialect, programs[0], programs[1])));
+    auto impl =
+        std::make_unique<Impl>(std::move(options.context), options.dialect, options.programCache, log);
+    if (!impl->uiProgram) return nullptr;
+    return std::unique_ptr<GlDriver>(new GlDriver(std::move(impl)));
 }
 
 void GlDriver::Draw(const Frame& frame) {
+    // The first frame waits only for the programs it draws with; the rest are linked before the next.
+    if (impl_->frames > 0) impl_->programs.LinkAll();
     for (const RenderPass& pass : frame.passes)
         std::visit([&](const auto& p) { impl_->Draw(frame, p); }, pass);
     if (++impl_->frames % 120 == 0) impl_->resources.DropStale();

@@ -34,8 +34,9 @@ public:
         GlDialect dialect;
     };
 
-    // Needs a current OpenGL context of the dialect; nullptr (with a log line) when the shaders do not
-    // build.
+    // Needs a current OpenGL context of the dialect; nullptr (with a log line) when the UI's shaders do
+    // not build. The world's are built for the first frame that draws the world, or before the second
+    // frame; a world whose shaders do not build is not drawn, and the log says why.
     static std::unique_ptr<GlDriver> Create(Logbook& log, Options options);
     ~GlDriver() override;
 

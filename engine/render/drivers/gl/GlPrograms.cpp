@@ -33,7 +33,8 @@ GLuint Compile(GLenum type, std::string_view body, std::string_view versionLine,
                  "Shader does not compile: ", log);
 }
 
-GLuint Link(const GlProgramSource& source, std::string_view versionLine, Logbook& log, bool retrievable) {
+GLuint CompileAndLink(const GlProgramSource& source, std::string_view versionLine, Logbook& log,
+                      bool retrievable) {
     const GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, versionLine, log);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, versionLine, log);
     if (!vs || !fs) {
@@ -99,47 +100,69 @@ GLuint FromBinary(const ProgramBinary& binary) {
     return 0;
 }
 
-bool AllBuilt(const std::vector<GLuint>& programs) {
-    return std::find(programs.begin(), programs.end(), 0u) == programs.end();
-}
-
-void DeleteAll(std::vector<GLuint>& programs) {
-    for (GLuint program : programs) glDeleteProgram(program);
-    programs.clear();
-}
-
 }  // namespace
 
-std::vector<GLuint> BuildPrograms(const std::vector<GlProgramSource>& sources, const GlDialect& dialect,
-                                  const std::filesystem::path& cache, Logbook& log) {
-    const bool binaries = dialect.programBinaries && !cache.empty() && ProgramBinariesSupported();
-    const std::string key = binaries ? ProgramKey(sources, dialect.versionLine) : std::string();
-    std::vector<GLuint> programs;
-    if (binaries)
-        if (auto stored = ReadProgramCache(cache, key, log)) {
-            if (stored->size() == sources.size()) {
-                for (const ProgramBinary& binary : *stored) programs.push_back(FromBinary(binary));
-                if (AllBuilt(programs)) return programs;
-            }
-            log.Write("Shader cache " + cache.string() +
-                      " is not taken by the driver; compiling the shaders");
-            DeleteAll(programs);
+GlPrograms::GlPrograms(std::vector<GlProgramSource> sources, const GlDialect& dialect,
+                       std::filesystem::path cache, Logbook& log)
+    : sources_(std::move(sources)),
+      versionLine_(dialect.versionLine),
+      cache_(std::move(cache)),
+      log_(log),
+      programs_(sources_.size(), 0),
+      tried_(sources_.size(), false) {
+    binaries_ = dialect.programBinaries && !cache_.empty() && ProgramBinariesSupported();
+    if (!binaries_) return;
+    key_ = ProgramKey(sources_, versionLine_);
+    auto stored = ReadProgramCache(cache_, key_, log_);
+    if (!stored) return;
+    if (stored->size() == sources_.size()) {
+        for (size_t i = 0; i < stored->size(); ++i) programs_[i] = FromBinary((*stored)[i]);
+        if (std::find(programs_.begin(), programs_.end(), 0u) == programs_.end()) {
+            tried_.assign(sources_.size(), true);
+            finished_ = true;  // nothing to compile, nothing to write
+            return;
         }
-    for (const GlProgramSource& source : sources)
-        programs.push_back(Link(source, dialect.versionLine, log, binaries));
-    if (!AllBuilt(programs)) {
-        DeleteAll(programs);
-        return programs;
     }
-    if (binaries) {
+    log_.Write("Shader cache " + cache_.string() + " is not taken by the driver; compiling the shaders");
+    for (GLuint& program : programs_) {
+        glDeleteProgram(program);
+        program = 0;
+    }
+}
+
+GlPrograms::~GlPrograms() {
+    for (GLuint program : programs_) glDeleteProgram(program);
+}
+
+GLuint GlPrograms::Get(std::size_t index) {
+    if (!tried_[index]) Link(index);
+    return programs_[index];
+}
+
+void GlPrograms::LinkAll() {
+    if (finished_) return;
+    for (size_t i = 0; i < sources_.size(); ++i)
+        if (!tried_[i]) Link(i);
+}
+
+void GlPrograms::Link(std::size_t index) {
+    tried_[index] = true;
+    programs_[index] = CompileAndLink(sources_[index], versionLine_, log_, binaries_);
+    if (std::find(tried_.begin(), tried_.end(), false) == tried_.end()) Finished();
+}
+
+// Every program has been tried: the cache gets them all, and the compiler can go.
+void GlPrograms::Finished() {
+    finished_ = true;
+    const bool allLinked = std::find(programs_.begin(), programs_.end(), 0u) == programs_.end();
+    if (binaries_ && allLinked) {
         std::vector<ProgramBinary> stored;
-        for (GLuint program : programs) stored.push_back(ToBinary(program));
-        WriteProgramCache(cache, key, stored, log);
+        for (GLuint program : programs_) stored.push_back(ToBinary(program));
+        WriteProgramCache(cache_, key_, stored, log_);
     }
     // Nothing compiles after this: Mesa then frees its GLSL compiler's built-in functions, some 6 MB.
     if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
         glReleaseShaderCompiler();
-    return programs;
 }
 
 }  // namespace engine

@@ -170,6 +170,7 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
     window.fullscreen = options.fullscreen;
     // Scenario files step fixed frames; vsync would only slow them down.
     window.vsync = !options.exec.has_value();
+    window.maxFps = options.maxFps;
     if (const auto dir = DataDir(options)) window.programCache = *dir / kProgramCacheFileName;
     // Start-up benchmarks time the game from outside, to the moment its first frame is on screen.
     if (const char* file = std::getenv(kFirstFrameFileVariable); file && *file)

@@ -200,15 +200,19 @@ double CpuSeconds() {
 // Watches the real-clock loop from the end of each frame (after the platform presented it): once the
 // screen has been ready for `settle` seconds it measures for `span` seconds the process's CPU time, the
 // loop's frame times and the frames presented, then asks the game to quit.
+struct LoopFigures {
+    double cpuPerWallSecond = 0;
+    std::vector<double> frameMs;
+    double presentedPerSecond = 0;
+};
+
 class LoopProbe final : public engine::Subsystem {
 public:
     std::function<bool(engine::Engine&)> ready;
     std::function<void(engine::Engine&)> eachFrame;
     double settle = 3.0, span = 10.0;
 
-    double cpuPerWallSecond = 0;
-    std::vector<double> frameMs;
-    double presentedPerSecond = 0;
+    LoopFigures figures;
     bool done = false;
 
     void BeginFrame(engine::Engine& engine) override {
@@ -226,12 +230,12 @@ public:
             presentedAtStart_ = Presented(engine);
             return;
         }
-        frameMs.push_back(1000.0 * Seconds(now - last_));
+        figures.frameMs.push_back(1000.0 * Seconds(now - last_));
         last_ = now;
         const double wall = Seconds(now - start_);
         if (wall < span) return;
-        cpuPerWallSecond = (CpuSeconds() - cpuAtStart_) / wall;
-        presentedPerSecond = static_cast<double>(Presented(engine) - presentedAtStart_) / wall;
+        figures.cpuPerWallSecond = (CpuSeconds() - cpuAtStart_) / wall;
+        figures.presentedPerSecond = static_cast<double>(Presented(engine) - presentedAtStart_) / wall;
         done = true;
         engine.quitRequested = true;
     }
@@ -251,37 +255,59 @@ private:
 
 enum class Screen { IdleMenu, Mission };
 
-// The game's own real-clock loop in a window, untouched by input.
+// The game's own real-clock loop in a window, untouched by input; false when it could not run.
+bool MeasureLoop(Screen screen, std::optional<int> maxFps, LoopFigures& result, std::string& error) {
+    app::Options options;
+    options.maxFps = maxFps;
+    WindowedGame game(options);
+    if (!game.ok()) {
+        error = "no window";
+        return false;
+    }
+    auto& probe = game.engine.Add(std::make_unique<LoopProbe>());
+    if (screen == Screen::IdleMenu) {
+        // Booted as a player boots it: the splash, then the menu with the banner ad over it.
+        probe.ready = [](engine::Engine& e) { return e.activeScene().name() == "Menu"; };
+    } else {
+        StartMission(game);
+        probe.settle = 2.0;
+        probe.ready = [](engine::Engine&) { return true; };
+        probe.eachFrame = KeepPlayerStanding;
+    }
+    game.runtime->Play(game.engine, std::nullopt);
+    if (!probe.done) {
+        error = "the game stopped before the measurement ended";
+        return false;
+    }
+    result = probe.figures;
+    return true;
+}
+
+void SetLoopCounters(benchmark::State& state, const std::string& prefix, const LoopFigures& loop) {
+    state.counters[prefix + "cpu_per_s"] = loop.cpuPerWallSecond;
+    state.counters[prefix + "p95_ms"] = bench::Quantile(loop.frameMs, 0.95);
+    state.counters[prefix + "median_ms"] = bench::Quantile(loop.frameMs, 0.5);
+    state.counters[prefix + "presented_per_s"] = loop.presentedPerSecond;
+}
+
+// CPU seconds per wall second over 10 s: the idle main menu as the game paces it; a mission as the
+// game paces it and, in the same run, with no limit at all (every frame drawn as fast as it comes, as
+// the game ran before it was paced).
 void CpuPerWallSecond(benchmark::State& state, Screen screen) {
     if (!HasDisplay()) {
         state.SkipWithError("no X display (run under xvfb-run)");
         return;
     }
     for (auto _ : state) {
-        WindowedGame game(app::Options{});
-        if (!game.ok()) {
-            state.SkipWithError("no window");
+        LoopFigures paced, unlimited;
+        std::string error;
+        if (!MeasureLoop(screen, std::nullopt, paced, error) ||
+            (screen == Screen::Mission && !MeasureLoop(screen, 0, unlimited, error))) {
+            state.SkipWithError(error.c_str());
             return;
         }
-        auto& probe = game.engine.Add(std::make_unique<LoopProbe>());
-        if (screen == Screen::IdleMenu) {
-            // Booted as a player boots it: the splash, then the menu with the banner ad over it.
-            probe.ready = [](engine::Engine& e) { return e.activeScene().name() == "Menu"; };
-        } else {
-            StartMission(game);
-            probe.settle = 2.0;
-            probe.ready = [](engine::Engine&) { return true; };
-            probe.eachFrame = KeepPlayerStanding;
-        }
-        game.runtime->Play(game.engine, std::nullopt);
-        if (!probe.done) {
-            state.SkipWithError("the game stopped before the measurement ended");
-            return;
-        }
-        state.counters["cpu_per_s"] = probe.cpuPerWallSecond;
-        state.counters["p95_ms"] = bench::Quantile(probe.frameMs, 0.95);
-        state.counters["median_ms"] = bench::Quantile(probe.frameMs, 0.5);
-        state.counters["presented_per_s"] = probe.presentedPerSecond;
+        SetLoopCounters(state, "", paced);
+        if (screen == Screen::Mission) SetLoopCounters(state, "unlimited_", unlimited);
     }
 }
 
@@ -346,17 +372,25 @@ int WriteFigure(const bench::Run& run) {
         return 1;
     }
     if (kind == "CpuPerWallSecond") {
+        const auto frames = [&run](const std::string& prefix) {
+            return Format("%.0f frames presented a second",
+                          Counter(run, (prefix + "presented_per_s").c_str())) +
+                   Format(", frame time %.1f ms median", Counter(run, (prefix + "median_ms").c_str())) +
+                   Format(", %.1f ms p95", Counter(run, (prefix + "p95_ms").c_str()));
+        };
         const double cpu = Counter(run, "cpu_per_s");
-        const std::string frames = Format("%.0f frames presented a second", Counter(run, "presented_per_s")) +
-                                   Format(", frame time %.1f ms median", Counter(run, "median_ms")) +
-                                   Format(", %.1f ms p95", Counter(run, "p95_ms"));
-        if (argument == "IdleMenu")
-            bench::PrintFigure("CPU per wall second, idle main menu", Format("%.2f cores", cpu), frames,
+        if (argument == "IdleMenu") {
+            bench::PrintFigure("CPU per wall second, idle main menu", Format("%.2f cores", cpu), frames(""),
                                "<= 0.5 cores", cpu <= 0.5);
-        else
-            bench::PrintFigure("CPU per wall second, mission on dust, 14 enemies", Format("%.2f cores", cpu),
-                               frames, "", true);
-        return 1;
+            return 1;
+        }
+        const double unlimited = Counter(run, "unlimited_cpu_per_s");
+        bench::PrintFigure("CPU per wall second, mission on dust, 14 enemies, unlimited (as before)",
+                           Format("%.2f cores", unlimited), frames("unlimited_"), "", true);
+        bench::PrintFigure(
+            "CPU per wall second, mission on dust, 14 enemies, paced", Format("%.2f cores", cpu),
+            frames("") + Format("; %.2f x unlimited", cpu / unlimited), "<= 1 x unlimited", cpu <= unlimited);
+        return 2;
     }
     if (kind == "MapFps") {
         bench::PrintFigure("frames per second, " + argument, Format("%.0f fps", Counter(run, "fps")),

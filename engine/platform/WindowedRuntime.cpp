@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/mixer/MixerAudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ConsoleOverlay.h"
-#include "engine/audio/mixer/MixerAudioBackend.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiDrawing.h"
@@ -62,15 +62,29 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
 }
 
 void RunRealClock(Engine& engine, std::int64_t maxFrames) {
-    using Clock = std::chrono::steady_clock;
+    using Clock = FramePacer::Clock;
+    Platform* platform = engine.Find<Platform>();
+    Renderer* renderer = engine.Find<Renderer>();
+    const Input* input = engine.Find<Input>();
+    FramePacer* pacer = platform ? platform->pacer() : nullptr;
+    if (pacer && renderer) renderer->DrawOnlyChanges(true);
     auto last = Clock::now();
     for (std::int64_t frame = 0; !engine.quitRequested && (maxFrames <= 0 || frame < maxFrames); ++frame) {
         const auto now = Clock::now();
         const double seconds = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
         last = now;
+        const std::int64_t presented = platform ? platform->framesPresented() : 0;
         engine.RunFrame(frame == 0 ? kFixedFrameSeconds : seconds);
+        if (!pacer) continue;
+        const bool trustedSwap = pacer->swapWaits();
+        pacer->FrameDone(now, {input && input->tookEvents(), platform->framesPresented() != presented});
+        if (trustedSwap && !pacer->swapWaits())
+            engine.log.Write("Vsync does not hold: frames are paced to " +
+                             std::to_string(static_cast<int>(pacer->settings().refreshHz)) + " Hz");
+        platform->WaitForNextFrame(pacer->NextWait(Clock::now()));
     }
-    if (auto* platform = engine.Find<Platform>()) platform->NotifyQuit();
+    if (pacer && renderer) renderer->DrawOnlyChanges(false);
+    if (platform) platform->NotifyQuit();
 }
 
 }  // namespace engine

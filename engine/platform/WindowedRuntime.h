@@ -24,9 +24,11 @@ struct WindowedRuntime {
 // empty runtime (platform null) when no window can be made; the reason is in the log.
 WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& options);
 
-// The real-clock main loop: one frame per presented image (vsync) with the measured frame time,
-// capped at 0.1 s so a stall does not jump the game. Stops when the engine is asked to quit or
-// after `maxFrames` frames (0: no limit); runs the platform's quit handlers on the way out.
+// The real-clock main loop: frames with the measured frame time, capped at 0.1 s so a stall does not
+// jump the game, as the platform's FramePacer spaces them (one a display refresh; a resting screen
+// ten a second until input or a change), and each drawn only when its picture changed. Stops when
+// the engine is asked to quit or after `maxFrames` frames (0: no limit); runs the platform's quit
+// handlers on the way out.
 void RunRealClock(Engine& engine, std::int64_t maxFrames = 0);
 
 }  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Frame.h"
+
+namespace engine {
+
+// Everything a frame's picture depends on, as bytes: the passes with their matrices, the values of
+// every material drawn, which meshes and textures (and each texture's revision), the canvas's vertices.
+// Two frames with the same signature draw the same picture. A signature keeps the meshes and textures
+// it names alive, so no new one can take an old one's place in memory and pass for it.
+class FrameSignature {
+public:
+    void Take(const Frame& frame);
+    void Clear();
+    bool SameAs(const FrameSignature& other) const { return !bytes_.empty() && bytes_ == other.bytes_; }
+
+private:
+    template <typename T>
+    void Append(const T& value);
+    void AppendTexture(const TextureRef& texture);
+    void Append(const DrawItem& item);
+
+    std::vector<std::byte> bytes_;
+    std::vector<std::shared_ptr<const void>> kept_;
+};
+
+}  // namespace engine

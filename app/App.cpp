@@ -145,6 +145,13 @@ OpenedStore OpenStore(const Options& options) {
     return opened;
 }
 
+// No store file yet in a data dir there is.
+bool NewPlayer(const Options& options) {
+    const std::optional<std::filesystem::path> dir = DataDir(options);
+    std::error_code ec;
+    return dir && !std::filesystem::exists(*dir / engine::kStoreFileName, ec) && !ec;
+}
+
 void Adopt(engine::Engine& engine, OpenedStore opened) {
     for (const std::string& line : opened.log.Lines()) engine.log.Write(line);
     engine.Add(std::move(opened.store));
@@ -204,11 +211,15 @@ int Main(std::span<const std::string_view> args,
     auto engine = std::make_unique<engine::Engine>();
     engine->log.SetEcho(!options.headless);
     engine->assets.SetRoot(AssetRoot());
-    // Opening the window and making a new player's store both take a while, and neither needs the
-    // other: the store is opened on a thread of its own meanwhile and joins the engine in its place,
-    // after the window's parts.
+    // Opening the window and making a new player's store (a new file takes a few syncs) both take a
+    // while, and neither needs the other: the new store is made on a thread of its own meanwhile and
+    // joins the engine in its place, after the window's parts. A returning player's opens as ever.
+    // (The browser build has no window yet, and no threads.)
     std::future<OpenedStore> store;
-    if (!options.headless) store = std::async(std::launch::async, OpenStore, std::cref(options));
+#ifndef __EMSCRIPTEN__
+    if (!options.headless && NewPlayer(options))
+        store = std::async(std::launch::async, OpenStore, std::cref(options));
+#endif
     std::string error;
     std::unique_ptr<Runtime> runtime = CreateRuntime(options, *engine, error);
     if (store.valid()) Adopt(*engine, store.get());

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,8 +95,8 @@ fs::path WriteScenario(const fs::path& dir, const std::string& name, const std::
 }
 
 // Launch to the first presented frame, as the game reports it: a new player's start (a new data dir
-// each time, so no shader cache), a returning player's (the same data dir again) and the bare program's,
-// taken in turn, as medians.
+// each time, so no shader cache nor store), a returning player's (the same data dir again) and the bare
+// program's, as medians of fifteen.
 void StartupToFirstFrame(benchmark::State& state) {
     if (!HasDisplay()) {
         state.SkipWithError("no X display (run under xvfb-run)");
@@ -112,17 +113,25 @@ void StartupToFirstFrame(benchmark::State& state) {
     std::vector<double> cold, warm, bare;
     int run = 0;
     for (auto _ : state) {
-        const ProgramRun c = game((dir.path() / ("new" + std::to_string(run++))).string());
-        const ProgramRun w = game(warmDir);
-        const ProgramRun b = RunProgram({BARE_GL_CLEAR}, report);
-        for (const ProgramRun* r : {&c, &w, &b})
-            if (!r->ok || !r->firstFrameMs) {
+        // Each run goes first, second and third in turn: a program started right after another finds
+        // the machine's caches as that one left them.
+        const std::string newDir = (dir.path() / ("new" + std::to_string(run))).string();
+        const std::function<ProgramRun()> programs[] = {[&] { return game(newDir); },
+                                                        [&] { return game(warmDir); },
+                                                        [&] { return RunProgram({BARE_GL_CLEAR}, report); }};
+        ProgramRun runs[3];
+        for (int i = 0; i < 3; ++i) {
+            const int which = (i + run) % 3;
+            runs[which] = programs[which]();
+            if (!runs[which].ok || !runs[which].firstFrameMs) {
                 state.SkipWithError("a program failed or reported no presented frame");
                 return;
             }
-        cold.push_back(*c.firstFrameMs);
-        warm.push_back(*w.firstFrameMs);
-        bare.push_back(*b.firstFrameMs);
+        }
+        ++run;
+        cold.push_back(*runs[0].firstFrameMs);
+        warm.push_back(*runs[1].firstFrameMs);
+        bare.push_back(*runs[2].firstFrameMs);
     }
     state.counters["cold_ms"] = bench::Quantile(cold, 0.5);
     state.counters["warm_ms"] = bench::Quantile(warm, 0.5);
@@ -404,7 +413,7 @@ int WriteFigure(const bench::Run& run) {
 
 int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("StartupToFirstFrame", StartupToFirstFrame)
-        ->Iterations(7)
+        ->Iterations(15)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PeakResident/Menu", PeakResident, false)->Iterations(1);
     benchmark::RegisterBenchmark("PeakResident/Mission101", PeakResident, true)->Iterations(1);

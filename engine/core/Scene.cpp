@@ -180,7 +180,7 @@ void Scene::Disabled(Component& c) {
     gui_.Erase(c);
 }
 
-// A component arriving from another scene (or leaving for one) takes its place in this scene's lists.
+// A component arriving from another scene takes its place in this scene's lists; one leaving, out of them.
 void Scene::Join(Component& c) {
     c.serial_ = componentsAdded_++;
     if (c.enabledCalled_) Enabled(c);

@@ -33,8 +33,8 @@ constexpr FramePacer::Frame kDrawn{false, true};
 constexpr FramePacer::Frame kUnchanged{false, false};
 constexpr FramePacer::Frame kInput{true, false};
 
-long Micros(Clock::duration d) {
-    return static_cast<long>(std::chrono::duration_cast<microseconds>(d).count());
+double Micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ TEST(FramePacer, ACapBelowTheRefreshSpacesFramesFurther) {
     struct Case {
         double refresh, cap;
         bool vsync;
-        long expectedMicros;
+        double expectedMicros;
     };
     for (const Case c : {Case{60, 30, false, 33333},
                          {60, 30, true, 33333},

@@ -26,6 +26,7 @@
 #include "game/frontend/FrontendConsole.h"
 #include "kits/adnet/AdNetwork.h"
 #include "kits/adnet/AdOverlayDrawing.h"
+#include "kits/world/MaterialLibrary.h"
 #include "scenes/SceneRegistry.h"
 
 namespace app {
@@ -64,6 +65,16 @@ T& Ensure(engine::Engine& engine, Args&&... args) {
     if (T* found = engine.Find<T>()) return *found;
     return engine.Add(std::make_unique<T>(std::forward<Args>(args)...));
 }
+
+// The world's textures as the build made them: in HUNTDOWN_TEXTURES when set, else in the build tree.
+std::filesystem::path ShippedTextures() {
+    if (const char* folder = std::getenv("HUNTDOWN_TEXTURES"); folder && *folder) return folder;
+#ifdef HUNTDOWN_TEXTURE_DIR
+    return HUNTDOWN_TEXTURE_DIR;
+#else
+    return {};
+#endif
+}
 }  // namespace
 
 std::string RunConsoleLine(engine::Engine& engine, const std::string& line) {
@@ -91,6 +102,10 @@ void AddGameSubsystems(engine::Engine& engine, const Options& options) {
     AddStore(engine, options);
     Ensure<engine::PhysicsWorld>(engine);
     Ensure<engine::NavigationSystem>(engine);
+    auto& materials = Ensure<world::MaterialLibrary>(engine);
+    materials.shippedFolder = ShippedTextures();
+    // With no data folder at all (the game runs unsaved) the textures it makes are not kept either.
+    if (const auto dir = DataDir(options)) materials.cacheFolder = *dir / kTextureCacheFolderName;
     if (!engine.Find<adnet::AdNetwork>()) {
         auto& ads = engine.Add(std::make_unique<adnet::AdNetwork>(engine));
         // Taps on the ad network's own overlay never reach the game's UI.

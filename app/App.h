@@ -26,13 +26,17 @@ inline constexpr const char* kProgramCacheFileName = "shaders.cache";
 // An environment variable naming a file the game writes the moment of its first presented frame to
 // (nanoseconds of the monotonic clock).
 inline constexpr const char* kFirstFrameFileVariable = "HUNTDOWN_FIRST_FRAME_FILE";
+// And the world's textures as the generator made them, so a map's first load on a machine makes them
+// and later loads read them back.
+inline constexpr const char* kTextureCacheFolderName = "textures";
 
 // A headless engine with every subsystem the game runs on (see AddGameSubsystems).
 std::unique_ptr<engine::Engine> CreateEngine(const Options& options);
 
 // Adds, in main-loop order and keeping any the engine already has: input, UI events, screen, GUI
 // draw list, audio (silent until a window brings sound), the settings store (in the data dir),
-// physics, navigation, the ad network, the console.
+// physics, navigation, the world's materials (their textures kept in the data dir), the ad network,
+// the console.
 void AddGameSubsystems(engine::Engine& engine, const Options& options);
 
 // The runtime the options ask for; a windowed one opens the window and adds its parts to the engine

@@ -377,7 +377,9 @@ int WriteFigure(const bench::Run& run) {
             Format("%.1f MB", Counter(run, "peak_mb")),
             Format("bare SDL2 + GL %.1f MB", Counter(run, "bare_mb")) +
                 Format(", the game adds %.1f MB", Counter(run, "peak_mb") - Counter(run, "bare_mb")),
-            mission ? "<= 120 MB" : "", !mission || Counter(run, "peak_mb") <= 120);
+            // A textured, baked world may add 64 MB to what the bare program holds.
+            mission ? "<= bare + 64 MB" : "",
+            !mission || Counter(run, "peak_mb") <= Counter(run, "bare_mb") + 64);
         return 1;
     }
     if (kind == "CpuPerWallSecond") {

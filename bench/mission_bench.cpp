@@ -185,9 +185,9 @@ int WriteFigure(const bench::Run& run) {
     } else if (kind == "MapLoad") {
         bench::PrintFigure("map load, " + map,
                            Format("%.1f ms median, first in a game", Counter(run, "first_ms")),
-                           "geometry, navigation mesh, 14 enemies" +
+                           "geometry, baked light, navigation mesh, 14 enemies" +
                                Format("; %.1f ms loaded again", Counter(run, "again_ms")),
-                           "<= 100 ms", Counter(run, "first_ms") <= 100);
+                           "<= 150 ms", Counter(run, "first_ms") <= 150);
     } else if (kind == "NavMeshBuild") {
         bench::PrintFigure("navigation mesh build, " + map,
                            Format("%.1f ms median", Counter(run, "median_ms")),

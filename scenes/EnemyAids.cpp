@@ -6,7 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/mission/EnemyBehaviour.h"
 #include "game/mission/NPCTexture.h"
-#include "scenes/PaintedTextures.h"
+#include "kits/shooter/KitSoldier.h"
 
 namespace scenes {
 
@@ -21,10 +21,10 @@ engine::Prefab WithEnemyAids(engine::Prefab enemy, std::vector<GameObject*> firi
         if (build) build(root);
         auto& behaviour = root.AddComponent<EnemyBehaviour>();
         if (!firingPoints.empty()) behaviour.shooting_Point = firingPoints[(*next)++ % firingPoints.size()];
-        std::vector<engine::MeshRenderer*> bodies;
-        root.GetComponentsInChildren(bodies, true);
-        for (auto* body : bodies) {
-            body->gameObject().AddComponent<NPCTexture>().enemyTexture = skins;
+        // The skin goes on the drawn body, "Model", whose material the whole soldier wears.
+        auto* model = root.FindChild("Model");
+        if (auto* body = model ? model->GetComponent<engine::MeshRenderer>() : nullptr) {
+            model->AddComponent<NPCTexture>().enemyTexture = skins;
             // The renderer tints the texture with the material's colour: white shows the skin as it is.
             if (!skins.empty()) body->material().color = glm::vec4(1.0f);
         }
@@ -48,9 +48,9 @@ std::vector<engine::TextureRef> EnemySkins(std::string_view mapName) {
     };
     for (const auto& p : kColours)
         if (p.map == mapName)
-            return {paint::Camo(std::string(mapName) + "_skin0", p.a, p.b, 0.3f),
-                    paint::Camo(std::string(mapName) + "_skin1", p.b, p.c, 1.7f),
-                    paint::Camo(std::string(mapName) + "_skin2", p.c, p.a, 2.9f)};
+            return {kit::SoldierSkin(std::string(mapName) + "_skin0", p.a, p.b, 0.3f),
+                    kit::SoldierSkin(std::string(mapName) + "_skin1", p.b, p.c, 1.7f),
+                    kit::SoldierSkin(std::string(mapName) + "_skin2", p.c, p.a, 2.9f)};
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/MapScene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/AssetFolder.h"
@@ -10,10 +11,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/mission/EnemySpawningManager.h"
+#include "game/mission/MissionLayers.h"
 #include "kits/shooter/KitFactory.h"
 #include "kits/shooter/KitMap.h"
 #include "kits/touch/TouchLayout.h"
 #include "scenes/EnemyAids.h"
+#include "kits/world/ProbeLighting.h"
 #include "scenes/EnemyTemplate.h"
 #include "scenes/MapDetails.h"
 #include "scenes/MissionUi.h"
@@ -39,13 +42,24 @@ void BuildLook(engine::Scene& scene, const kit::KitMap& map) {
     auto& look = environment.AddComponent<engine::RenderSettings>();
     look.ambientLight = map.ambient;
     look.skyColor = map.sky;
+    look.skyHorizon = map.sky;
+    look.skyTop = map.skyTop;
+    look.groundColor = map.bounce;
+    look.sunDiscSize = map.sunDisc;
+    look.cloudCover = map.cloudCover;
+    look.cloudColor = map.cloudColour;
     look.fog = true;
     look.fogColor = map.fogColour;
     look.fogStartDistance = map.fogStart;
     look.fogEndDistance = map.fogEnd;
+    // The light shines from the sun towards the ground.
     auto& sun = scene.CreateObject("Directional Light");
-    sun.transform().SetRotation(engine::EulerDegrees(50.0f, -30.0f, 0.0f));
-    sun.AddComponent<engine::Light>();
+    sun.transform().SetRotation(engine::LookRotation(-map.sun.toward, std::abs(map.sun.toward.y) > 0.99f
+                                                                          ? glm::vec3(0.0f, 0.0f, 1.0f)
+                                                                          : glm::vec3(0.0f, 1.0f, 0.0f)));
+    auto& light = sun.AddComponent<engine::Light>();
+    light.color = map.sun.colour;
+    light.intensity = map.sun.intensity;
 }
 
 void BuildSpawner(engine::Scene& scene, const kit::KitMap& map, engine::GameObject& player,
@@ -134,7 +148,11 @@ void BuildMapScene(engine::Scene& scene, std::string_view mapName) {
 
 void BuildMapScene(engine::Scene& scene, const kit::KitMap& map, std::string_view mapName) {
     BuildLook(scene, map);
-    kit::BuildMapGeometry(scene, map);
+    const auto geometry = kit::BuildMapGeometry(scene, map);
+    // The radar's marks keep their own colours.
+    geometry.lighting->skipLayers = engine::layers::Mask(mission::layers::Radar) |
+                                    engine::layers::Mask(mission::layers::Invisible) |
+                                    engine::layers::Mask(mission::layers::Dead);
     kit::BuildAmmoPickups(scene, map);
     const auto& start = map.starts.empty() ? kit::KitMap::Start{} : map.starts.front();
     auto parts = kit::BuildPlayer(scene, start.position, start.yaw);

@@ -5,26 +5,14 @@
 #include <cstdint>
 #include <numbers>
 
+#include "kits/shooter/KitPaint.h"
+
 namespace scenes::paint {
 
 std::shared_ptr<engine::Texture> Paint(std::string name, int w, int h,
                                        const std::function<glm::vec4(float x, float y)>& at) {
-    auto t = std::make_shared<engine::Texture>();
-    t->name = std::move(name);
-    t->width = w;
-    t->height = h;
-    t->rgba.resize(static_cast<size_t>(w * h * 4));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
-            const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
-            const glm::vec4 c =
-                glm::clamp(at((fx + 0.5f) / fw * 2 - 1, 1 - (fy + 0.5f) / fh * 2), 0.0f, 1.0f);
-            for (int k = 0; k < 4; ++k)
-                t->rgba[static_cast<size_t>((y * w + x) * 4 + k)] =
-                    static_cast<std::uint8_t>(c[k] * 255 + 0.5f);
-        }
-    return t;
+    return kit::paint::Texture(std::move(name), w, h,
+                               [&at](float u, float v) { return at(u * 2 - 1, 1 - v * 2); });
 }
 
 engine::TextureRef Dot(std::string name, glm::vec3 colour) {
@@ -49,14 +37,6 @@ engine::TextureRef Compass() {
         const bool inside =
             y <= 1.0f && y >= -1.0f && std::abs(x) <= (1.0f - y) * 0.5f && y > -0.6f - std::abs(x);
         return inside ? glm::vec4(1.0f, 0.95f, 0.55f, 1.0f) : glm::vec4(0);
-    });
-}
-
-engine::TextureRef Camo(std::string name, glm::vec3 a, glm::vec3 b, float seed) {
-    return Paint(std::move(name), 32, 32, [=](float x, float y) {
-        const float v =
-            std::sin(x * 5.1f + seed) * std::cos(y * 4.3f - seed) + std::sin((x + y) * 7.7f + seed * 2);
-        return glm::vec4(v > 0.2f ? a : b, 1.0f);
     });
 }
 

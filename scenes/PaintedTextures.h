@@ -7,7 +7,7 @@
 
 #include "engine/core/Texture.h"
 
-// Pictures painted in code: the mini-map's markers, frame and heading arrow, the enemy skins, the
+// Pictures painted in code: the mini-map's markers, frame and heading arrow, the
 // tutorial's sign, the scroll arrows and the loading ring.
 namespace scenes::paint {
 
@@ -22,8 +22,6 @@ engine::TextureRef Dot(std::string name, glm::vec3 colour);
 engine::TextureRef MapFrame();
 // An arrow pointing up.
 engine::TextureRef Compass();
-// A camouflage skin: two colours in soft blotches.
-engine::TextureRef Camo(std::string name, glm::vec3 a, glm::vec3 b, float seed);
 // A ring with a dot, the sign of "touch here".
 engine::TextureRef TouchSign();
 // A white triangle pointing up or down.

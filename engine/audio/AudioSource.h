@@ -4,7 +4,12 @@
 
 namespace engine {
 
+struct VoiceSettings;
+
 // A sound player on an object: its clip from the start, pause and resume, stop, one-shots on top.
+// A positional source sounds from its object (heard from the scene's AudioListener, fading with
+// distance between `minDistance` and `maxDistance`); a looping one follows its object as it moves,
+// a one-shot stays where it started.
 class AudioSource final : public Component {
 public:
     AudioSource() = default;
@@ -14,17 +19,24 @@ public:
     bool loop = false;
     bool playOnAwake = false;
     float volume = 1.0f;
+    bool positional = false;
+    float minDistance = 2.0f;
+    float maxDistance = 80.0f;
 
     void Play();   // from the beginning
     void Pause();  // keeps the position
     void UnPause();
     void Stop();
-    void PlayOneShot(const AudioClipRef& oneShot);
+    // Plays a clip over whatever plays, at `volumeScale` of the source's volume; a positional one
+    // carries `rangeScale` as far (a footstep less far than a shot from the same place).
+    void PlayOneShot(const AudioClipRef& oneShot, float volumeScale = 1.0f, float rangeScale = 1.0f);
     bool isPlaying() const;
 
 private:
     void OnCreate() override;
+    void OnUpdate() override;
     void OnDestroy() override;
+    VoiceSettings Settings(bool looping, float scale, float range = 1.0f) const;
     int voice_ = 0;
     bool playing_ = false;
     bool paused_ = false;

@@ -65,6 +65,11 @@ public:
     }
 
 protected:
+    // A component of data only (drawn, heard from, read by others), whose frame steps are empty, says so
+    // from its constructor: the update and GUI passes then leave it out.
+    struct DataOnly {};
+    explicit Component(DataOnly) : updates_(false), drawsGui_(false) {}
+
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}

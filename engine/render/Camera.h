@@ -19,6 +19,10 @@ public:
     float farClip = 1000.0f;
     float depth = 0.0f;
     unsigned cullingMask = ~0u;
+    // Layers drawn after the world, over a cleared depth buffer and with their own field of view
+    // (the first-person weapon, so it never dips into a wall). The world pass leaves them out.
+    unsigned overlayMask = 0u;
+    float overlayFieldOfView = 55.0f;
     Clear clearFlags = Clear::Sky;
     glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height

@@ -27,14 +27,22 @@ void FrameSignature::AppendTexture(const TextureRef& texture) {
 void FrameSignature::Append(const DrawItem& item) {
     Append(item.model);
     Append(reinterpret_cast<std::uintptr_t>(item.mesh.get()));
+    Append(item.mesh->revision);  // particles and decals rewrite their meshes in place
     kept_.push_back(item.mesh);
     const Material& m = *item.material;
     Append(m.color);
     Append(m.textureScale);
     Append(m.textureOffset);
     Append(static_cast<std::uint8_t>(m.lit));
+    Append(static_cast<std::uint8_t>(m.blend));
     Append(static_cast<std::uint8_t>(m.transparent));
+    Append(m.specular);
+    Append(m.smoothness);
+    Append(m.emission);
+    Append(m.depthOffset);
+    Append(static_cast<std::uint8_t>(m.receivesBakedLight));
     AppendTexture(m.mainTexture());
+    AppendTexture(m.GetTexture(Material::kBumpMap));
 }
 
 void FrameSignature::Take(const Frame& frame) {

@@ -11,19 +11,9 @@ namespace {
 
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 
-// A rectangle spanned by half-axes u and v, wound counter-clockwise about `normal`.
 void AddFace(Mesh& mesh, const glm::vec3& center, const glm::vec3& u, const glm::vec3& v,
              const glm::vec3& normal) {
-    const bool flip = glm::dot(glm::cross(u, v), normal) < 0.0f;
-    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-    mesh.vertices.push_back({center - u - v, normal, {0, 0}});
-    mesh.vertices.push_back({center + u - v, normal, {1, 0}});
-    mesh.vertices.push_back({center + u + v, normal, {1, 1}});
-    mesh.vertices.push_back({center - u + v, normal, {0, 1}});
-    if (flip)
-        for (std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) mesh.indices.push_back(base + i);
-    else
-        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(base + i);
+    mesh.AddQuad(center, u, v, normal, {0, 0, 1, 1});
 }
 
 // A ring-by-ring surface of revolution about y; `profile` gives (radius, y) from bottom to top.
@@ -71,12 +61,31 @@ void AddCap(Mesh& mesh, float radius, float y, bool up, int segments) {
 
 }  // namespace
 
+void Mesh::AddQuad(const glm::vec3& center, const glm::vec3& u, const glm::vec3& v, const glm::vec3& normal,
+                   const glm::vec4& uv) {
+    const bool flip = glm::dot(glm::cross(u, v), normal) < 0.0f;
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    vertices.push_back({center - u - v, normal, {uv.x, uv.y}});
+    vertices.push_back({center + u - v, normal, {uv.z, uv.y}});
+    vertices.push_back({center + u + v, normal, {uv.z, uv.w}});
+    vertices.push_back({center - u + v, normal, {uv.x, uv.w}});
+    if (flip)
+        for (std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) indices.push_back(base + i);
+    else
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+}
+
 void Mesh::Append(const Mesh& other, const glm::mat4& transform) {
     const auto base = static_cast<std::uint32_t>(vertices.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
-    for (const Vertex& v : other.vertices)
+    const glm::mat3 linear(transform);
+    const float mirrored = glm::determinant(linear) < 0.0f ? -1.0f : 1.0f;  // a mirror turns v over
+    for (const Vertex& v : other.vertices) {
+        const glm::vec3 tangent = glm::normalize(linear * glm::vec3(v.tangent));
         vertices.push_back({glm::vec3(transform * glm::vec4(v.position, 1.0f)),
-                            glm::normalize(normalMatrix * v.normal), v.uv});
+                            glm::normalize(normalMatrix * v.normal), v.uv,
+                            glm::vec4(tangent, v.tangent.w * mirrored), v.light});
+    }
     for (std::uint32_t i : other.indices) indices.push_back(base + i);
 }
 

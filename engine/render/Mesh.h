@@ -12,6 +12,8 @@ struct Vertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec2 uv{0.0f};
+    glm::vec4 tangent{1.0f, 0.0f, 0.0f, 1.0f};  // xyz along +u, w the handedness of v, for normal maps
+    glm::vec2 light{1.0f, 1.0f};  // baked: x ambient occlusion, y sun visibility (1 = open, sunlit)
 };
 
 // Triangles in memory (object space, counter-clockwise seen from outside). The renderer uploads a
@@ -20,8 +22,15 @@ struct Mesh {
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    // Moved on by whoever rewrites the vertices of a mesh already drawn (particles, decals): the
+    // renderer uploads it again.
+    std::uint64_t revision = 0;
 
     size_t triangleCount() const { return indices.size() / 3; }
+    // A rectangle spanned by the half-axes u and v about `center`, facing `normal`, with the texture
+    // rectangle `uv` (u0, v0, u1, v1) from its -u-v corner to its +u+v corner.
+    void AddQuad(const glm::vec3& center, const glm::vec3& u, const glm::vec3& v, const glm::vec3& normal,
+                 const glm::vec4& uv);
     // Adds another mesh's triangles, moved by `transform`.
     void Append(const Mesh& other, const glm::mat4& transform);
 

@@ -10,8 +10,12 @@ namespace engine {
 // it (a colour, "_MainTex") affects this object only.
 class MeshRenderer final : public Component {
 public:
+    MeshRenderer() : Component(DataOnly{}) {}
     MeshRef mesh;
     MaterialRef sharedMaterial;
+    // The baked light where a moving object stands (ambient occlusion, sun visibility), written each
+    // frame from the world's light probes; (1, 1) is open and sunlit.
+    glm::vec2 probeLight{1.0f, 1.0f};
 
     Material& material();
     const Material* drawnMaterial() const { return sharedMaterial.get(); }

@@ -1,6 +1,9 @@
 #include "kits/shooter/KitAmmoPickup.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
+#include "kits/shooter/KitPlayer.h"
+#include "kits/shooter/KitSounds.h"
 #include "kits/shooter/KitWeapon.h"
 #include "kits/shooter/KitWeaponInventory.h"
 
@@ -16,6 +19,8 @@ bool KitAmmoPickup::PickUp(KitWeaponInventory& inventory) {
             slot.weapon->reserve += slot.weapon->magazineSize * magazines;
         if (slot.weapon->kind == WeaponKind::Thrown) slot.weapon->reserve += 1;
     }
+    if (auto* player = inventory.gameObject().GetComponent<KitPlayer>(); player && player->audio)
+        player->audio->PlayOneShot(sounds::Pickup());
     scene().Destroy(gameObject());
     return true;
 }

@@ -6,6 +6,9 @@
 #include "engine/console/Console.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "kits/shooter/KitLayers.h"
+#include "engine/render/DecalSet.h"
+#include "engine/render/ParticleSystem.h"
+#include "kits/shooter/KitEffects.h"
 #include "kits/shooter/KitNpcDamage.h"
 #include "kits/shooter/KitPlayer.h"
 #include "kits/shooter/KitWeapon.h"
@@ -61,6 +64,13 @@ void Install(engine::Engine& engine) {
     layers::Name(engine.layerNames);
     if (!engine.Find<touch::TouchControls>()) engine.Add(std::make_unique<touch::TouchControls>());
     if (!engine.Find<ShooterKit>()) engine.Add(std::make_unique<ShooterKit>());
+    if (!engine.Find<KitEffects>()) {
+        auto* particles = engine.Find<engine::ParticleSystem>();
+        if (!particles) particles = &engine.Add(std::make_unique<engine::ParticleSystem>());
+        auto* decals = engine.Find<engine::DecalSet>();
+        if (!decals) decals = &engine.Add(std::make_unique<engine::DecalSet>());
+        engine.Add(std::make_unique<KitEffects>(*particles, *decals));
+    }
     auto* console = engine.Find<engine::Console>();
     if (!console) return;
     console->RegisterCommand("aim", "", "turn the player to the nearest living enemy, one in sight first",

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
@@ -20,20 +21,56 @@
 #include "engine/ui/RectTransform.h"
 #include "kits/shooter/KitAmmoDisplay.h"
 #include "kits/shooter/KitAmmoPickup.h"
+#include "kits/shooter/KitCombatFeedback.h"
 #include "kits/shooter/KitHealthDisplay.h"
 #include "kits/shooter/KitLayers.h"
 #include "kits/shooter/KitNpc.h"
 #include "kits/shooter/KitNpcDamage.h"
 #include "kits/shooter/KitPatrolRoute.h"
 #include "kits/shooter/KitPlayer.h"
+#include "kits/shooter/KitSoldier.h"
+#include "kits/shooter/KitSoldierAnimator.h"
+#include "kits/shooter/KitSounds.h"
+#include "kits/shooter/KitViewModel.h"
 #include "kits/shooter/KitVisuals.h"
 #include "kits/shooter/KitWeapon.h"
 #include "kits/shooter/KitWeaponInventory.h"
+#include "kits/world/ProbeLighting.h"
 
 namespace kit {
 
 using engine::Rect;
 using engine::RectTransform;
+
+namespace {
+
+engine::Image& Picture(engine::Scene& scene, engine::GameObject& parent, std::string name, Rect rect,
+                       RectTransform::Anchor anchor, engine::TextureRef picture) {
+    auto& o = scene.CreateObject(std::move(name), &parent);
+    o.AddComponent<RectTransform>(rect, anchor);
+    auto& image = o.AddComponent<engine::Image>(glm::vec4(1.0f), std::move(picture));
+    image.raycastTarget = false;
+    return image;
+}
+
+engine::Image& Backing(engine::Scene& scene, engine::GameObject& parent, std::string name, Rect rect,
+                       RectTransform::Anchor anchor) {
+    auto& image = Picture(scene, parent, std::move(name), rect, anchor, nullptr);
+    image.color = {0.04f, 0.05f, 0.06f, KitCombatFeedback::kBackingAlpha};
+    return image;
+}
+
+engine::Text& Label(engine::Scene& scene, engine::GameObject& parent, std::string name, Rect rect,
+                    RectTransform::Anchor anchor, float size, engine::Text::Align align) {
+    auto& o = scene.CreateObject(std::move(name), &parent);
+    o.AddComponent<RectTransform>(rect, anchor);
+    auto& text = o.AddComponent<engine::Text>("", size, align);
+    text.raycastTarget = false;
+    text.bold = true;
+    return text;
+}
+
+}  // namespace
 
 unsigned PlayerShotMask() {
     return ~(engine::layers::Mask(layers::Player) | engine::layers::Mask(engine::layers::IgnoreRaycast) |
@@ -61,37 +98,57 @@ PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float y
     camera.transform().localPosition = {0.0f, 1.65f, 0.0f};
     auto& lens = camera.AddComponent<engine::Camera>();
     lens.nearClip = 0.05f;
+    // The weapon in hand is drawn last, over the world, so that it never dips into a wall.
+    lens.overlayMask = layers::Mask(layers::ViewModel);
+    camera.AddComponent<engine::AudioListener>();
     kitPlayer.camera = &camera;
     auto& weaponAudio = camera.AddComponent<engine::AudioSource>();
-
-    auto& inventory = player.AddComponent<KitWeaponInventory>();
-    inventory.firstWeapon = 1;
-    for (int slot = 0; slot < kWeaponSlotCount; ++slot) {
-        const WeaponStats& stats = kWeaponStats[slot];
-        auto& holder = scene.CreateObject(std::string("Weapon") + std::to_string(slot), &camera);
-        holder.transform().localPosition = {0.22f, -0.2f, 0.45f};
-        auto& weapon = holder.AddComponent<KitWeapon>(stats);
-        weapon.aim = &camera;
-        weapon.audio = &weaponAudio;
-        weapon.hitMask = PlayerShotMask();
-        const float length = stats.kind == WeaponKind::Melee    ? 0.3f
-                             : stats.kind == WeaponKind::Thrown ? 0.1f
-                                                                : 0.25f + stats.range / 400.0f;
-        AddBoxVisual(holder, {0.0f, 0.0f, length * 0.3f}, {0.035f, 0.05f, length * 0.6f},
-                     {0.12f, 0.12f, 0.13f});
-        weapon.model = &holder;
-        inventory.slots.push_back({&weapon, slot == 0});
-    }
+    kitPlayer.audio = &player.AddComponent<engine::AudioSource>();
 
     auto& hud = scene.CreateObject("KitDisplays");
     hud.AddComponent<engine::Canvas>().sortingOrder = 5;
     hud.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
+    auto& feedback = hud.AddComponent<KitCombatFeedback>();
+    feedback.player = &kitPlayer;
+    feedback.audio = &hud.AddComponent<engine::AudioSource>();
+    feedback.edge = &Picture(scene, hud, "LowHealthEdge", Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch,
+                             KitCombatFeedback::EdgePicture());
+    feedback.scope = &Picture(scene, hud, "Scope", Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch,
+                              KitCombatFeedback::ScopePicture());
     auto& cross = scene.CreateObject("Crosshair", &hud);
     cross.AddComponent<RectTransform>(Rect{0, 0, 8, 8}, RectTransform::Anchor::Center);
     auto& crossImage = cross.AddComponent<engine::Image>(glm::vec4(1.0f));
     crossImage.raycastTarget = false;
     kitPlayer.crosshair = &crossImage;
+    feedback.hitMarker = &Picture(scene, hud, "HitMarker", Rect{0, 0, 44, 44}, RectTransform::Anchor::Center,
+                                  KitCombatFeedback::MarkerPicture(false));
+    feedback.killMarker = &Picture(scene, hud, "KillMarker", Rect{0, 0, 64, 64},
+                                   RectTransform::Anchor::Center, KitCombatFeedback::MarkerPicture(true));
 
+    auto& inventory = player.AddComponent<KitWeaponInventory>();
+    inventory.firstWeapon = 1;
+    feedback.inventory = &inventory;
+    for (int slot = 0; slot < kWeaponSlotCount; ++slot) {
+        const WeaponStats& stats = kWeaponStats[slot];
+        auto& holder = scene.CreateObject(std::string("Weapon") + std::to_string(slot), &camera);
+        holder.SetLayer(layers::ViewModel);
+        auto& weapon = holder.AddComponent<KitWeapon>(stats);
+        weapon.aim = &camera;
+        weapon.audio = &weaponAudio;
+        weapon.hitMask = PlayerShotMask();
+        weapon.feedback = &feedback;
+        weapon.model = &holder;
+        auto& view = holder.AddComponent<KitViewModel>();
+        view.slot = slot;
+        view.weapon = &weapon;
+        view.player = &kitPlayer;
+        view.feedback = &feedback;
+        inventory.slots.push_back({&weapon, slot == 0});
+    }
+
+    // The texts sit on dark backings, so that they read over snow and sand alike.
+    Backing(scene, hud, "HealthBack", Rect{10, 16, 210, 46}, RectTransform::Anchor::BottomLeft);
+    Backing(scene, hud, "AmmoBack", Rect{10, 16, 290, 46}, RectTransform::Anchor::BottomRight);
     auto& health = scene.CreateObject("HealthText", &hud);
     health.AddComponent<RectTransform>(Rect{20, 20, 260, 40}, RectTransform::Anchor::BottomLeft);
     auto& healthText = health.AddComponent<engine::Text>("", 26.0f, engine::Text::Align::Left);
@@ -107,6 +164,16 @@ PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float y
     auto& ammoDisplay = ammo.AddComponent<KitAmmoDisplay>();
     ammoDisplay.text = &ammoText;
     inventory.ammoDisplay = &ammoDisplay;
+
+    // The ammunition cue just under the crosshair, where the eyes are; the gun's name above it.
+    feedback.ammoCueBack =
+        &Backing(scene, hud, "AmmoCueBack", Rect{0, 62, 160, 30}, RectTransform::Anchor::Center);
+    feedback.ammoCue = &Label(scene, hud, "AmmoCue", Rect{0, 62, 160, 30}, RectTransform::Anchor::Center,
+                              20.0f, engine::Text::Align::Center);
+    feedback.weaponNameBack =
+        &Backing(scene, hud, "WeaponNameBack", Rect{0, 258, 300, 46}, RectTransform::Anchor::Top);
+    feedback.weaponName = &Label(scene, hud, "WeaponName", Rect{0, 261, 300, 40}, RectTransform::Anchor::Top,
+                                 28.0f, engine::Text::Align::Center);
 
     parts.player = &player;
     parts.camera = &camera;
@@ -129,12 +196,15 @@ engine::Prefab EnemyPrefab() {
                 agent.angularSpeed = 360.0f;
                 auto& animator = root.AddComponent<engine::Animator>();
                 auto& audio = root.AddComponent<engine::AudioSource>();
+                audio.positional = true;
+                audio.minDistance = 3.0f;
+                audio.maxDistance = 90.0f;
                 root.AddComponent<KitNpcDamage>();
                 auto& npc = root.AddComponent<KitNpc>();
                 npc.agent = &agent;
                 npc.animator = &animator;
                 npc.audio = &audio;
-                npc.fireSound = engine::AudioClip::Tone("Enemy shot", 170.0f, 0.12);
+                npc.fireSound = sounds::EnemyShot();
 
                 auto& body = scene.CreateObject("Body", &root);
                 body.SetTag("Flesh");
@@ -148,30 +218,49 @@ engine::Prefab EnemyPrefab() {
                 head.SetLayer(layers::Enemy);
                 head.AddComponent<engine::SphereCollider>().radius = 0.17f;
                 head.transform().localPosition = {0.0f, 1.62f, 0.0f};
-                AddSoldierVisual(root, {0.35f, 0.32f, 0.22f});
+
+                auto& pose = root.AddComponent<KitSoldierAnimator>();
+                pose.parts = BuildSoldier(root);
+                pose.npc = &npc;
+                pose.animator = &animator;
+                pose.agent = &agent;
+                pose.audio = &audio;
+                npc.muzzle = pose.parts.muzzle;
             }};
 }
 
-engine::GameObject& BuildMapGeometry(engine::Scene& scene, const KitMap& map) {
+world::WorldPlan MapWorldPlan(const KitMap& map) {
+    world::WorldPlan plan;
+    plan.area = {0.0f, 0.0f, map.width(), map.depth()};
+    plan.pieces = map.Pieces();
+    plan.props = map.props;
+    plan.solids = map.Solids();
+    plan.shades = map.Shades();
+    plan.ground = map.groundLook;
+    if (plan.ground.material.empty()) plan.ground.colour = map.ground;
+    for (const auto& patch : map.patches) plan.patches.push_back({patch.area, patch.look});
+    plan.sunToward = map.sun.toward;
+    plan.fingerprint = map.fingerprint;
+    return plan;
+}
+
+MapGeometry BuildMapGeometry(engine::Scene& scene, const KitMap& map) {
     // Passages are a grid cell (metres) wide; a coarser navigation grid than the engine's default
     // loses nothing here and halves the mesh build.
-    if (auto* nav = engine::Engine::Current().Find<engine::NavigationSystem>())
+    if (auto* nav = engine::Engine::Current().Find<engine::NavigationSystem>()) {
         nav->settings.cellSize = kMapNavCellSize;
+        nav->settings.cellHeight = kMapNavCellHeight;
+        nav->settings.agentClimb = kMapNavClimb;
+    }
     auto& root = scene.CreateObject("Map");
     root.AddComponent<engine::NavMeshSource>().includeChildren = true;
-    std::map<std::tuple<float, float, float>, engine::MaterialRef> materials;
-    int n = 0;
-    for (const auto& box : map.Boxes()) {
-        auto& object = scene.CreateObject("Box" + std::to_string(n++), &root);
-        object.transform().localPosition = box.centre;
-        object.AddComponent<engine::BoxCollider>().size = box.size;
-        auto& renderer = object.AddComponent<engine::MeshRenderer>();
-        renderer.mesh = engine::MakeMesh(engine::Mesh::Box(box.size));
-        auto& material = materials[{box.colour.r, box.colour.g, box.colour.b}];
-        if (!material) material = engine::MakeMaterial(glm::vec4(box.colour, 1.0f));
-        renderer.sharedMaterial = material;
-    }
-    return root;
+    // The ground: a slab under the whole grid.
+    auto& ground = scene.CreateObject("Ground", &root);
+    const auto slab = map.Boxes().front();
+    ground.transform().localPosition = slab.centre;
+    ground.AddComponent<engine::BoxCollider>().size = slab.size;
+    auto& built = world::BuildWorld(scene, MapWorldPlan(map), root);
+    return {&root, &built, built.lighting};
 }
 
 std::vector<engine::GameObject*> BuildStartPoints(engine::Scene& scene, const KitMap& map) {

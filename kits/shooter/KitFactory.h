@@ -6,6 +6,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "kits/shooter/KitMap.h"
+#include "kits/world/WorldBuilder.h"
 
 namespace kit {
 
@@ -32,16 +33,29 @@ struct PlayerParts {
 PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float yawDegrees);
 
 // The enemy template: a root tagged "Enemy" with KitNpc, KitNpcDamage, a navigation agent, an
-// animator and an audio source, and the hit zones "Head" and "Body" tagged "Flesh".
+// animator, a positional audio source, the hit zones "Head" and "Body" tagged "Flesh", and the soldier
+// it is drawn as (its rig under "Model", posed by KitSoldierAnimator).
 engine::Prefab EnemyPrefab();
 
-// The navigation grid's cell size on maps, metres.
+// The navigation grid on maps, metres: its cell, its layer height and the step an enemy takes up,
+// enough for stairs and ramps of up to 30 degrees.
 inline constexpr float kMapNavCellSize = 0.4f;
+inline constexpr float kMapNavCellHeight = 0.25f;
+inline constexpr float kMapNavClimb = 0.5f;
 
-// The map's static geometry: one object per box, with a box collider on the default layer and a
-// renderer, under a root that marks it as navigation geometry; the engine's navigation system, when it
-// has one, builds on the maps' grid. Returns the root.
-engine::GameObject& BuildMapGeometry(engine::Scene& scene, const KitMap& map);
+// What a map's static world is made of, for the world kit to build.
+world::WorldPlan MapWorldPlan(const KitMap& map);
+
+struct MapGeometry {
+    engine::GameObject* root = nullptr;        // "Map", the navigation mesh's source
+    world::StaticWorld* world = nullptr;       // its surfaces, colliders and baked light
+    world::ProbeLighting* lighting = nullptr;  // lights what moves with the baked light
+};
+// The map's static world under a root "Map" that marks it as navigation geometry: the ground slab,
+// the architecture, props and floors as baked meshes merged per material, and their solids as
+// colliders on the default layer; the light bakes while the scene finishes loading and is in place
+// by its first frame. The engine's navigation system, when it has one, builds on the map's grid.
+MapGeometry BuildMapGeometry(engine::Scene& scene, const KitMap& map);
 
 // The start points "PlayerPosition<i>", facing their yaw.
 std::vector<engine::GameObject*> BuildStartPoints(engine::Scene& scene, const KitMap& map);

@@ -9,7 +9,10 @@ namespace kit {
 void KitNpcDamage::ApplyDamage(float amount) {
     if (hitPoints <= 0.0f) return;
     hitPoints -= amount;
-    if (hitPoints > 0.0f) return;
+    if (hitPoints > 0.0f) {
+        if (auto* npc = gameObject().GetComponent<KitNpc>()) npc->Hurt();
+        return;
+    }
     hitPoints = 0.0f;
     if (auto& rule = Rules().enemyKilled) rule(*this);
     Die();

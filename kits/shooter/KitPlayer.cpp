@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
+#include "kits/shooter/KitEffects.h"
 #include "kits/shooter/KitHealthDisplay.h"
+#include "kits/shooter/KitSounds.h"
 #include "kits/touch/TouchControls.h"
 
 namespace kit {
@@ -23,6 +26,7 @@ void KitPlayer::OnStart() {
     yaw_ = transform().eulerAngles().y;
     fov_ = fieldOfView;
     SetCrouching(false);
+    if (auto* kit = engine::Engine::Current().Find<ShooterKit>()) kit->SetViewPlayer(*this);
 }
 
 bool KitPlayer::grounded() const {
@@ -33,9 +37,58 @@ void KitPlayer::OnUpdate() {
     const float dt = engine::GetTime().deltaTime;
     if (dt > 0.0f) {
         Look(dt);
+        const bool wasGrounded = grounded();
+        const float fallSpeed = -verticalSpeed_;
         Walk(dt);
+        Steps(dt, wasGrounded, fallSpeed);
+        // The kick springs back in a fifth of a second; a shake dies away over about a second.
+        kick_ *= std::exp(-dt * 12.0f);
+        shake_ = std::max(shake_ - dt * 1.2f, 0.0f);
     }
     Aim();
+}
+
+void KitPlayer::Steps(float dt, bool wasGrounded, float fallSpeed) {
+    if (!controller_) return;
+    const bool onGround = grounded();
+    const glm::vec3 v = controller_->velocity();
+    const float speed = glm::length(glm::vec2(v.x, v.z));
+    auto surfaceBelow = [this]() {
+        auto* world = engine::Engine::Current().Find<engine::PhysicsWorld>();
+        auto hit =
+            world ? world->Raycast(transform().position() + glm::vec3(0, 0.3f, 0), {0, -1, 0}, 1.0f, aimMask)
+                  : std::nullopt;
+        return hit && hit->object ? SurfaceOf(*hit->object) : Surface::Concrete;
+    };
+    if (onGround && !wasGrounded && fallSpeed > 3.0f) {
+        PlayAt(sounds::Landing(surfaceBelow()), std::min(fallSpeed / 8.0f, 1.0f));
+        kick_.x -= std::min(fallSpeed * 0.4f, 4.0f);
+        strideLeft_ = strideMetres * 0.5f;
+    }
+    if (!onGround || speed < 0.5f) return;
+    strideLeft_ -= speed * dt * (crouching_ ? 0.7f : 1.0f);
+    if (strideLeft_ > 0.0f) return;
+    strideLeft_ += strideMetres * (speed > walkSpeed + 0.5f ? 1.25f : 1.0f);
+    // Crouching steps are soft; running ones loud.
+    const float volume = crouching_ ? 0.35f : std::clamp(speed / runSpeed, 0.5f, 1.0f);
+    PlayAt(sounds::Footstep(surfaceBelow(), stepTake_++), volume);
+}
+
+void KitPlayer::PlayAt(const engine::AudioClipRef& clip, float volume) const {
+    if (audio && clip) audio->PlayOneShot(clip, volume);
+}
+
+void KitPlayer::Shake(float strength) {
+    shake_ = std::clamp(std::max(shake_, strength), 0.0f, 1.5f);
+}
+
+glm::vec3 KitPlayer::viewKick() const {
+    if (shake_ <= 0.0f) return kick_;
+    // A shake is a quick wobble that fades with its strength.
+    const float t = static_cast<float>(engine::GetTime().time);
+    const float s = shake_ * shake_ * 3.0f;
+    return kick_ + glm::vec3(std::sin(t * 47.0f) * s, std::sin(t * 39.0f + 1.3f) * s,
+                             std::sin(t * 31.0f + 2.1f) * s * 0.6f);
 }
 
 void KitPlayer::Look(float dt) {
@@ -44,8 +97,9 @@ void KitPlayer::Look(float dt) {
     const glm::vec2 look = controls->look() * lookSensitivity;
     SetLook(std::fmod(yaw_ + look.x, 360.0f), pitch_ + look.y);
 
-    const float target = controls->Held(Control::Zoom) ? zoomedFieldOfView : fieldOfView;
-    const float rate = (fieldOfView - zoomedFieldOfView) / std::max(zoomSeconds, 0.01f) * dt;
+    const float zoomed = scopeFieldOfView > 0.0f ? scopeFieldOfView : zoomedFieldOfView;
+    const float target = controls->Held(Control::Zoom) ? zoomed : fieldOfView;
+    const float rate = (fieldOfView - zoomed) / std::max(zoomSeconds, 0.01f) * dt;
     fov_ = fov_ < target ? std::min(fov_ + rate, target) : std::max(fov_ - rate, target);
     if (auto* lens = camera ? camera->GetComponent<engine::Camera>() : nullptr) lens->fieldOfView = fov_;
 }
@@ -118,7 +172,22 @@ void KitPlayer::Aim() {
 void KitPlayer::ApplyDamage(float amount) {
     if (amount <= 0.0f) return;
     hitPoints -= amount;
+    ++wounds_;
+    lastDamageFrom_.reset();
+    kick_ += glm::vec3(-2.5f, 0.0f, 1.5f * (wounds_ % 2 ? 1.0f : -1.0f));
+    PlayAt(sounds::PlayerHurt(), 0.8f);
     if (healthDisplay) healthDisplay->Show(std::nearbyint(hitPoints));
+}
+
+void KitPlayer::ApplyDamage(float amount, const glm::vec3& from) {
+    if (amount <= 0.0f) return;
+    ApplyDamage(amount);
+    lastDamageFrom_ = from;
+    // The view jerks away from the side the shot came from.
+    const glm::vec3 to = from - transform().position();
+    const float side =
+        glm::dot(glm::normalize(glm::vec3(to.x, 0.0f, to.z) + glm::vec3(1e-4f)), transform().right());
+    kick_.y -= side * 2.0f;
 }
 
 void KitPlayer::Heal(float amount) {

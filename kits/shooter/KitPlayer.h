@@ -1,10 +1,12 @@
 #pragma once
 #include <optional>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "kits/shooter/ShooterKit.h"
 
 namespace engine {
+class AudioSource;
 class CharacterController;
 class Image;
 }  // namespace engine
@@ -40,10 +42,24 @@ public:
     float heightAdjust = 1.0f;  // added to the aiming ray's reach
     unsigned aimMask = ~0u;     // layers the aiming ray sees (not the player's own)
 
-    // Damage and healing go through the kit so the health display hears of them.
+    engine::AudioSource* audio = nullptr;  // steps, landings and the thud of a wound
+    float strideMetres = 1.9f;             // between two footsteps at a walk
+
+    // Damage and healing go through the kit so the health display hears of them. Damage from a known
+    // place (an enemy's shot) also shows where it came from; every wound kicks the view.
     void ApplyDamage(float amount);
+    void ApplyDamage(float amount, const glm::vec3& from);
     void Heal(float amount);
     bool dead() const { return hitPoints <= 0.0f; }
+    int wounds() const { return wounds_; }
+    const std::optional<glm::vec3>& lastDamageFrom() const { return lastDamageFrom_; }
+    // Shakes the view (a blast nearby), 1 being a grenade going off at the player's feet.
+    void Shake(float strength);
+    // The view's kick and shake this frame (pitch, yaw, roll in degrees). The kit turns the camera by
+    // it only while the frame is drawn, so aiming and shots never feel it.
+    glm::vec3 viewKick() const;
+    // The field of view the zoom goes to: a scope's when the gun in hand has one (0 for none).
+    float scopeFieldOfView = 0.0f;
 
     bool crouching() const { return crouching_; }
     bool grounded() const;
@@ -62,6 +78,8 @@ protected:
 private:
     void Look(float dt);
     void Walk(float dt);
+    void Steps(float dt, bool wasGrounded, float fallSpeed);
+    void PlayAt(const engine::AudioClipRef& clip, float volume) const;
     void Aim();
     void SetCrouching(bool crouch);
 
@@ -72,6 +90,13 @@ private:
     bool crouching_ = false;
     float fov_ = 60.0f;
     std::optional<AimHit> aimHit_;
+    int wounds_ = 0;
+    std::optional<glm::vec3> lastDamageFrom_;
+    glm::vec3 kick_{0.0f};  // degrees, springing back to nothing
+    float shake_ = 0.0f;
+    float strideLeft_ = 0.0f;
+    int stepTake_ = 0;
+    bool wasGrounded_ = true;
 };
 
 }  // namespace kit

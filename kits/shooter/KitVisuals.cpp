@@ -25,9 +25,4 @@ engine::GameObject& AddBoxVisual(engine::GameObject& object, const glm::vec3& of
     return Model(object, offset, engine::MakeMesh(engine::Mesh::Box(size)), colour);
 }
 
-engine::GameObject& AddSoldierVisual(engine::GameObject& object, const glm::vec3& colour) {
-    static const engine::MeshRef soldier = engine::MakeMesh(engine::Mesh::Soldier());
-    return Model(object, glm::vec3(0.0f), soldier, colour);
-}
-
 }  // namespace kit

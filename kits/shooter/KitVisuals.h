@@ -8,7 +8,5 @@ namespace kit {
 // A coloured box drawn at `offset` from its object, on a child named "Model" so colliders stay apart.
 engine::GameObject& AddBoxVisual(engine::GameObject& object, const glm::vec3& offset, const glm::vec3& size,
                                  const glm::vec3& colour);
-// The low-poly soldier on a child "Model", facing the object's forward axis.
-engine::GameObject& AddSoldierVisual(engine::GameObject& object, const glm::vec3& colour);
 
 }  // namespace kit

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "kits/shooter/KitWeaponModels.h"
 #include "kits/shooter/KitWeaponStats.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ class GameObject;
 }  // namespace engine
 
 namespace kit {
+
+class KitCombatFeedback;
 
 // One weapon of the player's inventory: hit-scan guns, the knife and the grenades.
 class KitWeapon : public engine::Component {
@@ -32,6 +35,8 @@ public:
 
     std::string weaponName;
     WeaponKind kind;
+    int slot;  // the kit slot whose figures it was made from (its look and sounds), 1 when not the kit's
+    WeaponClass weaponClass;
     float fireInterval, damage, spreadDegrees, range, reloadSeconds;
     bool automatic;
     int pellets;
@@ -47,8 +52,12 @@ public:
     engine::GameObject* model = nullptr;  // the first-person model, shown while the weapon is in hand
     engine::AudioSource* audio = nullptr;
     engine::AudioClipRef fireSound;
-    engine::AudioClipRef reloadSound;
-    unsigned hitMask = ~0u;  // layers a shot can hit
+    engine::AudioClipRef reloadSound;       // the magazine coming out, as the reload starts
+    engine::AudioClipRef reloadInSound;     // the new one going in, half way
+    engine::AudioClipRef reloadBoltSound;   // the bolt or slide let go, near the end
+    engine::AudioClipRef emptySound;        // the trigger pulled on an empty gun
+    unsigned hitMask = ~0u;                 // layers a shot can hit
+    KitCombatFeedback* feedback = nullptr;  // hears of every hit and kill
 
     // The fire routine: the weapon's own rules (ammunition, reloading, timing) decide whether a shot
     // leaves. True when one did.
@@ -56,7 +65,13 @@ public:
     // Starts a reload when the magazine is not full and there is reserve; false otherwise.
     bool Reload();
     bool reloading() const;
+    // How far the reload has gone, 0..1; -1 when not reloading.
+    float reloadProgress() const;
     void CancelReload() { reloadDoneAt_ = -1.0; }
+    // Shots (swings, throws) that left, and where the last one's first pellet ended: what it hit, or
+    // the end of its reach. The first-person model reads them for its kick, flash, case and tracer.
+    int shots() const { return shots_; }
+    const glm::vec3& lastShotEnd() const { return lastShotEnd_; }
     // Counts handed to the ammunition display: rounds and reserve (thrown weapons show their count twice).
     int shownRounds() const { return kind == WeaponKind::Thrown ? reserve : rounds; }
     // Shows or hides the first-person model.
@@ -71,8 +86,16 @@ private:
     void Swing();
     void Throw();
     void PlaySound(const engine::AudioClipRef& clip) const;
+    // Enemies near a shot's line know they are under fire.
+    void WarnEnemiesNear(const glm::vec3& from, const glm::vec3& to);
+    // Damages what a shot or a swing hit, with its puff, blood and the hit marker.
+    void Hit(engine::GameObject& object, const glm::vec3& point, const glm::vec3& normal, float amount);
     double nextShotAt_ = 0.0;
     double reloadDoneAt_ = -1.0;
+    double nextEmptyClickAt_ = 0.0;
+    int reloadStepsPlayed_ = 0;
+    int shots_ = 0;
+    glm::vec3 lastShotEnd_{0.0f};
 };
 
 // Hands a shot's damage to whatever was hit: an enemy's damage routine or the player. Head hits

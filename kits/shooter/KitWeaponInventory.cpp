@@ -1,9 +1,11 @@
 #include "kits/shooter/KitWeaponInventory.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "kits/shooter/KitAmmoDisplay.h"
 #include "kits/shooter/KitAmmoPickup.h"
+#include "kits/shooter/KitSounds.h"
 #include "kits/shooter/KitWeapon.h"
 #include "kits/shooter/ShooterKit.h"
 #include "kits/touch/TouchControls.h"
@@ -33,7 +35,12 @@ void KitWeaponInventory::SetAmmo(int slot, int rounds) {
 
 bool KitWeaponInventory::Select(int slot) {
     if (!Carried(slot)) return false;
-    if (auto* old = current(); old && slot != currentWeapon) old->SetInHand(false);
+    const bool change = slot != currentWeapon;
+    if (auto* old = current(); old && change) old->SetInHand(false);
+    // The first weapon of a mission is simply there; a change is heard.
+    if (change && currentWeapon >= 0)
+        if (auto* weapon = slots[static_cast<size_t>(slot)].weapon; weapon && weapon->audio)
+            weapon->audio->PlayOneShot(sounds::WeaponSwitch());
     currentWeapon = slot;
     if (auto* now = current()) now->SetInHand(true);
     return true;

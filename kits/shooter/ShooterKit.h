@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
 
 namespace kit {
 
@@ -38,10 +39,21 @@ struct KitRules {
     std::function<void(KitWeaponInventory&, int grenades)> grenadesLeft;
 };
 
-// The kit's engine subsystem; games install their rules here.
+// The kit's engine subsystem; games install their rules here. While a frame is drawn it also turns
+// the first-person camera by the player's view kick and shake, and turns it back before the next frame.
 class ShooterKit final : public engine::Subsystem {
 public:
     KitRules rules;
+
+    // The player whose camera kicks; KitPlayer announces itself when it starts.
+    void SetViewPlayer(KitPlayer& player);
+    void BeginGui(engine::Engine& engine) override;
+    void EndFrame(engine::Engine& engine) override;
+
+private:
+    engine::Handle<engine::Component> player_;
+    engine::Handle<engine::GameObject> kicked_;
+    glm::quat unkicked_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // The current engine's kit rules, or empty rules when the kit is not installed.

@@ -5,10 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <future>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "tests/support/WindowedProgram.h"
@@ -19,29 +16,6 @@ namespace fs = std::filesystem;
 using testsupport::CountPixels;
 using testsupport::Png;
 
-// A scenario with its "# shot: NAME" lines turned into screenshots in `dir`.
-fs::path WindowedScenario(const fs::path& scenario, const fs::path& dir) {
-    std::ifstream in(scenario);
-    std::ostringstream out;
-    for (std::string line; std::getline(in, line);) {
-        constexpr std::string_view kShot = "# shot: ";
-        if (line.starts_with(kShot))
-            line = "screenshot " + (dir / (line.substr(kShot.size()) + ".png")).string();
-        out << line << "\n";
-    }
-    const fs::path file = dir / ("windowed_" + scenario.filename().string());
-    std::ofstream(file) << out.str();
-    return file;
-}
-
-// Seeded, so that the enemies go where they went when the checks were written.
-int RunInWindow(const fs::path& scenario, const fs::path& dir, const fs::path& dataDir, int seed) {
-    fs::create_directories(dataDir);
-    return testsupport::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", HUNTDOWN_EXE, "--seed",
-                                    std::to_string(seed), "--exec", WindowedScenario(scenario, dir).string(),
-                                    "--data-dir", dataDir.string()});
-}
-
 class WindowedPlaythrough : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -49,30 +23,21 @@ protected:
         dir_ = fs::temp_directory_path() / ("huntdown-e2e-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        // Two games side by side, each on its own data dir.
-        auto enemies = std::async(
-            std::launch::async, [] { return RunInWindow(ENEMIES_IN_VIEW, dir_, dir_ / "enemies-data", 2); });
-        exitCode_ = RunInWindow(PLAYTHROUGH, dir_, dir_ / "data", 1);
-        enemiesExitCode_ = enemies.get();
+        // Two games side by side, seeded so that the enemies go where they went when the checks were written.
+        testsupport::RunSideBySide(HUNTDOWN_EXE, dir_, runs_);
     }
     static void TearDownTestSuite() {
         if (!dir_.empty()) fs::remove_all(dir_);
     }
     void SetUp() override {
         if (dir_.empty()) GTEST_SKIP() << "no X server can be started here (xvfb-run failed)";
-        ASSERT_EQ(exitCode_, 0) << "the playthrough failed in the window";
-        ASSERT_EQ(enemiesExitCode_, 0) << "the mission with enemies in view failed in the window";
+        ASSERT_EQ(runs_[0].exitCode, 0) << "the playthrough failed in the window";
+        ASSERT_EQ(runs_[1].exitCode, 0) << "the mission with enemies in view failed in the window";
     }
-    static Png Shot(const std::string& name) {
-        Png png = testsupport::ReadPng((dir_ / (name + ".png")).string());
-        EXPECT_EQ(png.width, 1280);
-        EXPECT_EQ(png.height, 720);
-        return png;
-    }
+    static Png Shot(const std::string& name) { return testsupport::ReadShot(dir_, name); }
 
     static inline fs::path dir_;
-    static inline int exitCode_ = -1;
-    static inline int enemiesExitCode_ = -1;
+    static inline std::vector<testsupport::WindowedRun> runs_ = {{PLAYTHROUGH, 1}, {ENEMIES_IN_VIEW, 2}};
 };
 
 bool Bright(const unsigned char* p) {

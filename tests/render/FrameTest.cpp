@@ -145,6 +145,8 @@ TEST_F(FrameFixture, WhileOnlyChangesAreDrawnEveryChangeThatShowsIsDrawnAndNothi
     MeshRenderer& crate = AddRenderer("Crate", {0, 0, 5});
     auto texture = Texture::Solid("skin", 2, 2, 0xff0000ffu);
     crate.sharedMaterial->SetMainTexture(texture);
+    auto sparks = std::make_shared<Mesh>(Mesh::Box());  // rewritten in place, as particles are
+    crate.mesh = sparks;
     glm::vec4 widget{1, 1, 1, 1};
     std::vector<Frame> frames;
     Renderer renderer(engine.log, std::make_unique<RecordingDriver>(frames));
@@ -166,6 +168,8 @@ TEST_F(FrameFixture, WhileOnlyChangesAreDrawnEveryChangeThatShowsIsDrawnAndNothi
     const Change changes[] = {
         {"an object moved", [&] { crate.transform().localPosition.x += 0.01f; }},
         {"a material's colour", [&] { crate.sharedMaterial->color.g = 0.5f; }},
+        {"a material's glow", [&] { crate.sharedMaterial->emission.r = 0.5f; }},
+        {"a mesh's vertices", [&] { ++sparks->revision; }},
         {"a texture's pixels", [&] { ++texture->revision; }},
         {"another texture",
          [&] { crate.sharedMaterial->SetMainTexture(Texture::Solid("other", 2, 2, 0xffu)); }},

@@ -98,7 +98,7 @@ TEST_F(UiDrawingTest, AnImageTurnsWithItsObjectAboutItsCentre) {
     GameObject& spinner = Widget("Spinner", {100, 100, 40, 20});
     spinner.AddComponent<Image>(glm::vec4(1));
     const auto corners = [&] {
-        const auto& quad = std::get<UiQuad>(Draw().at(0));
+        const UiQuad quad = std::get<UiQuad>(Draw().at(0));
         std::vector<glm::vec2> out;
         for (glm::vec2 p : {glm::vec2(100, 100), glm::vec2(140, 120)})
             out.push_back(glm::vec2(quad.matrix * glm::vec3(p, 1.0f)));

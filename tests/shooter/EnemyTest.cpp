@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "kits/shooter/KitHealthDisplay.h"
+#include "kits/shooter/KitLayers.h"
 #include "kits/shooter/KitPatrolRoute.h"
 #include "tests/shooter/KitFixture.h"
 
@@ -84,16 +85,24 @@ TEST_F(Enemies, AccuracyFallsWithDistanceAndTheDeadFall) {
     EXPECT_FLOAT_EQ(npc.Accuracy(npc.attackRange * 2), npc.worstAccuracy);
     EXPECT_GT(npc.Accuracy(5.0f), npc.Accuracy(15.0f));
 
-    const glm::quat upright = npc.transform().rotation();
+    auto* body = npc.gameObject().FindChild("Model");
+    ASSERT_TRUE(body);
     npc.gameObject().GetComponent<kit::KitNpcDamage>()->ApplyDamage(500.0f);
-    Seconds(1.0f);
+    Seconds(1.5f);
     EXPECT_EQ(npc.gameObject().tag(), "Dead");
     EXPECT_EQ(npc.animator->state(), "die");
     EXPECT_FALSE(npc.agent->enabled());
-    EXPECT_LT(std::abs(glm::dot(upright, npc.transform().rotation())), 0.8f) << "the body lies down";
+    EXPECT_LT(body->transform().position().y, 0.3f) << "the body lies on the floor";
+    EXPECT_LT(std::abs(body->transform().up().y), 0.3f) << "on its back";
+    EXPECT_TRUE(body->activeInHierarchy()) << "and stays to be seen";
+    EXPECT_EQ(body->layer(), kit::layers::Enemy) << "on the layer the main camera draws";
     const float hp = player.kitPlayer->hitPoints;
     Seconds(2.0f);
     EXPECT_EQ(player.kitPlayer->hitPoints, hp) << "the dead do not shoot";
+    Seconds(5.0f);
+    EXPECT_FALSE(body->activeInHierarchy()) << "a few seconds later it has faded away";
+    EXPECT_TRUE(npc.gameObject().activeInHierarchy())
+        << "the enemy itself stays, for the mini-map's dead marker";
 }
 
 }  // namespace

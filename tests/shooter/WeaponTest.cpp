@@ -1,6 +1,11 @@
 #include "engine/core/Scene.h"
+#include "engine/render/DecalSet.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "kits/shooter/KitAmmoDisplay.h"
 #include "kits/shooter/KitAmmoPickup.h"
+#include "kits/shooter/KitCombatFeedback.h"
+#include "kits/shooter/KitEffects.h"
 #include "kits/shooter/KitGrenade.h"
 #include "kits/shooter/KitImpactMark.h"
 #include "tests/shooter/KitFixture.h"
@@ -61,6 +66,48 @@ TEST_F(Weapons, HeadShotsCountDoubleAndShotgunPelletsAllLand) {
     AimAt({3, 0.9f, 0});
     shotgun.Fire();
     EXPECT_FLOAT_EQ(b.hitPoints, 100.0f - 8 * 12.0f);
+}
+
+// A hole stays in the wall where a shot hit, long after the impact itself is gone; a hit on an enemy
+// bleeds instead, and shows the hit marker (the kill marker when it kills).
+TEST_F(Weapons, ShotsLeaveHolesThatStayAndEnemyHitsShowTheMarkers) {
+    auto& particles = engine.Add(std::make_unique<engine::ParticleSystem>());
+    auto& decals = engine.Add(std::make_unique<engine::DecalSet>());
+    engine.Add(std::make_unique<kit::KitEffects>(particles, decals));
+    Load({0, 0, 0}, 0, [this](engine::Scene& s) { Wall(s, {0, 2, 6}, {10, 4, 1}); });
+    auto& pistol = Hold(2);
+    pistol.spreadDegrees = 0.0f;
+    AimAt({1, 1.5f, 5.5f});
+    ASSERT_TRUE(pistol.Fire());
+    Frames(2);
+    ASSERT_EQ(decals.decals().size(), 1u);
+    EXPECT_NEAR(glm::distance(decals.decals()[0].point, glm::vec3(1, 1.5f, 5.5f)), 0.0f, 0.01f);
+    EXPECT_NEAR(decals.decals()[0].normal.z, -1.0f, 1e-3f) << "facing the shooter";
+    auto* drawn = engine.Find("Decals");
+    ASSERT_TRUE(drawn) << "the holes are drawn with the scene";
+    EXPECT_EQ(drawn->GetComponent<engine::MeshRenderer>()->mesh->vertices.size(), 4u);
+    EXPECT_GT(particles.alive(), 0) << "a puff of dust";
+    Seconds(10.0f);
+    EXPECT_EQ(Marks(), 0u) << "the impact is gone";
+    EXPECT_EQ(decals.decals().size(), 1u) << "its hole stays";
+
+    auto* feedback = player.hud->GetComponent<kit::KitCombatFeedback>();
+    ASSERT_TRUE(feedback && feedback->hitMarker && feedback->killMarker);
+    auto& npc = Enemy({0, 0, 4});
+    Frames(1);
+    AimAt({0, 1.0f, 4});
+    Seconds(0.3f);
+    ASSERT_TRUE(pistol.Fire());
+    Frames(1);
+    EXPECT_GT(feedback->hitMarker->color.a, 0.5f);
+    EXPECT_EQ(feedback->killMarker->color.a, 0.0f);
+    EXPECT_EQ(decals.decals().size(), 1u) << "flesh takes no hole";
+    for (int shot = 0; shot < 6 && !npc.gameObject().GetComponent<kit::KitNpcDamage>()->dead(); ++shot) {
+        Seconds(0.3f);
+        pistol.Fire();
+    }
+    Frames(1);
+    EXPECT_GT(feedback->killMarker->color.a, 0.5f);
 }
 
 TEST_F(Weapons, FireRateMagazineAndReload) {

@@ -6,6 +6,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string_view>
 
 extern char** environ;
 
@@ -37,6 +41,35 @@ bool XServerAvailable() {
     return RunProgram({"xvfb-run", "-a", "true"}) == 0;
 }
 
+void RunSideBySide(const std::string& program, const std::filesystem::path& dir,
+                   std::vector<WindowedRun>& runs) {
+    std::vector<std::future<int>> running;
+    for (size_t i = 0; i < runs.size(); ++i)
+        running.push_back(std::async(std::launch::async, [&program, &dir, &runs, i] {
+            const auto& run = runs[i];
+            return RunScenarioInWindow(program, run.scenario, dir, dir / ("data" + std::to_string(i)),
+                                       run.seed);
+        }));
+    for (size_t i = 0; i < runs.size(); ++i) runs[i].exitCode = running[i].get();
+}
+
+int RunScenarioInWindow(const std::string& program, const std::filesystem::path& scenario,
+                        const std::filesystem::path& dir, const std::filesystem::path& dataDir, int seed) {
+    std::ifstream in(scenario);
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        constexpr std::string_view kShot = "# shot: ";
+        if (line.starts_with(kShot))
+            line = "screenshot " + (dir / (line.substr(kShot.size()) + ".png")).string();
+        out << line << "\n";
+    }
+    const std::filesystem::path file = dir / ("windowed_" + scenario.filename().string());
+    std::ofstream(file) << out.str();
+    std::filesystem::create_directories(dataDir);
+    return RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", program, "--seed",
+                       std::to_string(seed), "--exec", file.string(), "--data-dir", dataDir.string()});
+}
+
 Png ReadPng(const std::string& path) {
     Png png;
     int channels = 0;
@@ -45,6 +78,11 @@ Png ReadPng(const std::string& path) {
         stbi_image_free(p);
     }
     return png;
+}
+
+Png ReadShot(const std::filesystem::path& dir, const std::string& name) {
+    Png png = ReadPng((dir / (name + ".png")).string());
+    return png.width == 1280 && png.height == 720 ? png : Png{};
 }
 
 }  // namespace testsupport

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,23 @@ int RunProgram(std::vector<std::string> args);
 // True when xvfb-run can start an X server here.
 bool XServerAvailable();
 
+// Runs a scenario file with `program` (the game or a test build of it) in a 1280 x 720 window under
+// Xvfb, every "# shot: NAME" line of it turned into a screenshot `dir`/NAME.png; seeded, so that the
+// enemies go where they went when the checks were written. The program's exit code.
+int RunScenarioInWindow(const std::string& program, const std::filesystem::path& scenario,
+                        const std::filesystem::path& dir, const std::filesystem::path& dataDir, int seed);
+
+// One scenario of a windowed suite: which file, seeded how, and its exit code once run.
+struct WindowedRun {
+    std::filesystem::path scenario;
+    int seed = 1;
+    int exitCode = -1;
+};
+// Runs the scenarios side by side, each in a window and on a data dir of its own under `dir`, where their
+// screenshots go too.
+void RunSideBySide(const std::string& program, const std::filesystem::path& dir,
+                   std::vector<WindowedRun>& runs);
+
 struct Png {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
@@ -20,6 +38,8 @@ struct Png {
 
 // Reads a PNG as RGBA; an empty image when it can't be read.
 Png ReadPng(const std::string& path);
+// The screenshot NAME of a windowed run in `dir`; an empty image unless it is the full 1280 x 720 window.
+Png ReadShot(const std::filesystem::path& dir, const std::string& name);
 
 // How many pixels of the rectangle satisfy `pred`, which receives a pointer to the pixel's RGBA bytes.
 template <typename Pred>

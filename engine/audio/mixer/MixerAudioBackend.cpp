@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -76,6 +77,15 @@ struct MixerAudioBackend::Impl {
         return generated.emplace(key, std::move(chunk)).first->second.get();
     }
 
+    // Volume on the channel, pan as the mixer's panning effect (both full is no effect at all).
+    static void Apply(int channel, const VoiceGains& g) {
+        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(g.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        const auto ear = [](float x) {
+            return static_cast<Uint8>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255.0f));
+        };
+        Mix_SetPanning(channel, ear(g.left), ear(g.right));
+    }
+
     int ChannelOf(int voice) const {
         auto it = voiceChannel.find(voice);
         if (it == voiceChannel.end()) return -1;
@@ -111,16 +121,28 @@ MixerAudioBackend::~MixerAudioBackend() {
 }
 
 void MixerAudioBackend::Start(int voice, const AudioClip& clip, bool loop, float volume) {
+    StartAt(voice, clip, loop, VoiceGains{volume, 1.0f, 1.0f});
+}
+
+void MixerAudioBackend::StartAt(int voice, const AudioClip& clip, bool loop, const VoiceGains& gains) {
     Mix_Chunk* chunk = impl_->ChunkFor(clip);
     if (!chunk) return;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= kChannels) return;  // every channel busy: the sound is dropped
-    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    // The channel is chosen first so that its volume and pan are in place before the first sample.
+    int channel = -1;
+    for (int c = 0; c < kChannels && channel < 0; ++c)
+        if (!Mix_Playing(c) && !Mix_Paused(c)) channel = c;
+    if (channel < 0) return;  // every channel busy: the sound is dropped
+    impl_->Apply(channel, gains);
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) != channel) return;
     const int previous = impl_->channelVoice[static_cast<size_t>(channel)];
     impl_->pausedVoices.erase(previous);
     impl_->voiceChannel.erase(previous);
     impl_->channelVoice[static_cast<size_t>(channel)] = voice;
     impl_->voiceChannel[voice] = channel;
+}
+
+void MixerAudioBackend::SetGains(int voice, const VoiceGains& gains) {
+    if (const int c = impl_->ChannelOf(voice); c >= 0) impl_->Apply(c, gains);
 }
 
 void MixerAudioBackend::Pause(int voice) {

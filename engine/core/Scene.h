@@ -78,6 +78,9 @@ public:
     std::size_t updatingCount() const { return updating_.size(); }
     std::size_t guiCount() const { return gui_.size(); }
     std::size_t steppingCount() const { return stepping_.size(); }
+    // Moves on each time a component is added to the scene or arrives from another: a list of the
+    // scene's components kept elsewhere is complete while it stands still.
+    std::uint64_t componentsAdded() const { return componentsAdded_; }
 
 private:
     friend class GameObject;

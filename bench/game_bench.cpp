@@ -398,9 +398,15 @@ int WriteFigure(const bench::Run& run) {
         const double unlimited = Counter(run, "unlimited_cpu_per_s");
         bench::PrintFigure("CPU per wall second, mission on dust, 14 enemies, unlimited (as before)",
                            Format("%.2f cores", unlimited), frames("unlimited_"), "", true);
-        bench::PrintFigure(
-            "CPU per wall second, mission on dust, 14 enemies, paced", Format("%.2f cores", cpu),
-            frames("") + Format("; %.2f x unlimited", cpu / unlimited), "<= 1 x unlimited", cpu <= unlimited);
+        // Where the window cannot keep up with the pace both run the same frames, and the CPU a presented
+        // frame costs tells them apart.
+        const double perFrame = cpu / Counter(run, "presented_per_s");
+        const double unlimitedPerFrame = unlimited / Counter(run, "unlimited_presented_per_s");
+        bench::PrintFigure("CPU per wall second, mission on dust, 14 enemies, paced",
+                           Format("%.2f cores", cpu),
+                           frames("") + Format("; %.2f x unlimited", cpu / unlimited) +
+                               Format(", %.2f x its CPU a presented frame", perFrame / unlimitedPerFrame),
+                           "<= 1 x unlimited", cpu <= unlimited);
         return 2;
     }
     if (kind == "MapFps") {

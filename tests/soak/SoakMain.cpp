@@ -2,15 +2,18 @@
 // creep up: huntdown_soak [--missions N] [--seed N] [--check-every N] [--bound-bytes-per-mission B]
 //                         [--leak-bytes-per-mission B]
 // Every N missions, back in the menu after the same map, it notes the bytes the heap holds, the ad
-// slots made and the keys stored; at the end it fits a straight line through all of them. The rules
-// make new ad slots as the game goes (each batch stays for good) and each level won adds its key,
-// so their shares are measured apart and allowed; what grows beyond them must stay under the bound
-// (512 bytes a mission), which a leak of a kilobyte a mission does not: --leak-bytes-per-mission
-// makes one, to see the check catch it.
+// slots made and the keys stored. The rules make new ad slots as the game goes (each batch stays for
+// good) and each level won adds its key, so their shares are measured apart and allowed; what grows
+// beyond them, a mission in the median stretch between two checks, must stay under the bound (512
+// bytes a mission), which a leak of a kilobyte a mission does not: --leak-bytes-per-mission makes
+// one, to see the check catch it. The median, not a line through every check: a cache made once at
+// a rare moment of play (a few hundred kilobytes, once in a run) lifts one stretch, while a leak
+// lifts every one.
 // Under AddressSanitizer the memory check is off (its quarantine holds freed memory by design);
 // its own checks and UndefinedBehaviorSanitizer's stop the run at the first error instead.
 #include <malloc.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -147,16 +150,28 @@ Sample TakeSample(quality::GameHarness& game, const std::string& scene, int miss
     return {mission, HeapBytes(), AdSlots(game), static_cast<double>(engine::Prefs().Entries().size())};
 }
 
-// The least-squares slope of y over x.
-template <typename X, typename Y>
-double Slope(const std::vector<Sample>& samples, X x, Y y) {
-    double mx = 0, my = 0;
-    for (const Sample& s : samples) mx += x(s), my += y(s);
-    mx /= static_cast<double>(samples.size());
-    my /= static_cast<double>(samples.size());
-    double sxy = 0, sxx = 0;
-    for (const Sample& s : samples) sxy += (x(s) - mx) * (y(s) - my), sxx += (x(s) - mx) * (x(s) - mx);
-    return sxx > 0 ? sxy / sxx : 0.0;
+// What each stretch between two checks grew beyond the ad slots and keys it made, a mission.
+struct Stretches {
+    std::vector<double> heap, slots, keys, rest;  // a mission, one entry per stretch
+};
+Stretches Growth(const std::vector<Sample>& samples, double bytesPerSlot, double bytesPerKey) {
+    Stretches growth;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        const Sample &a = samples[i - 1], &b = samples[i];
+        const double missions = b.mission - a.mission;
+        growth.heap.push_back((b.heapBytes - a.heapBytes) / missions);
+        growth.slots.push_back((b.adSlots - a.adSlots) / missions);
+        growth.keys.push_back((b.storeKeys - a.storeKeys) / missions);
+        growth.rest.push_back(growth.heap.back() - growth.slots.back() * bytesPerSlot -
+                              growth.keys.back() * bytesPerKey);
+    }
+    return growth;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // What one more ad slot costs the heap: the ad manager asked for several more batches, as the game
@@ -206,7 +221,6 @@ int main(int argc, char** argv) {
     game.Run("load Menu");
 
     Outcomes outcomes;
-    // The first stretch fills caches and pools; the line is fitted from its end on.
     std::vector<Sample> samples;
     for (int mission = 1; mission <= options.missions; ++mission) {
         PlayMission(game, scenes[std::uniform_int_distribution<std::size_t>(0, scenes.size() - 1)(random)],
@@ -224,19 +238,21 @@ int main(int argc, char** argv) {
     } else if (samples.size() < 3) {
         std::printf("memory growth not checked: it needs three checks or more (--check-every)\n");
     } else {
-        const auto mission = [](const Sample& s) { return static_cast<double>(s.mission); };
-        const double heap = Slope(samples, mission, [](const Sample& s) { return s.heapBytes; });
-        const double slots = Slope(samples, mission, [](const Sample& s) { return s.adSlots; });
-        const double keys = Slope(samples, mission, [](const Sample& s) { return s.storeKeys; });
         const double bytesPerSlot = BytesPerAdSlot(game), bytesPerKey = BytesPerStoreKey();
-        const double rest = heap - slots * bytesPerSlot - keys * bytesPerKey;
+        const Stretches growth = Growth(samples, bytesPerSlot, bytesPerKey);
+        const double heap = Median(growth.heap), slots = Median(growth.slots), keys = Median(growth.keys);
+        const double rest = Median(growth.rest);
+        const double widest = *std::max_element(growth.rest.begin(), growth.rest.end());
         const bool ok = rest <= options.boundBytesPerMission;
         std::printf(
-            "heap grows %.0f bytes a mission over the run, as the rules have it: ad slots %.0f (%.2f a "
-            "mission at %.0f bytes), progress keys %.0f (%.2f a mission at %.0f bytes)\n",
+            "heap grows %.0f bytes a mission in the median stretch, as the rules have it: "
+            "ad slots %.0f (%.2f a mission at %.0f bytes), progress keys %.0f (%.2f a mission at %.0f "
+            "bytes)\n",
             heap, slots * bytesPerSlot, slots, bytesPerSlot, keys * bytesPerKey, keys, bytesPerKey);
-        std::printf("growth beyond that: %.0f bytes a mission (bound %.0f)%s\n", rest,
-                    options.boundBytesPerMission, ok ? "" : ", OVER THE BOUND");
+        std::printf(
+            "growth beyond that: %.0f bytes a mission in the median stretch, %.0f in the widest "
+            "(bound %.0f)%s\n",
+            rest, widest, options.boundBytesPerMission, ok ? "" : ", OVER THE BOUND");
         failures += !ok;
     }
     std::fflush(stdout);

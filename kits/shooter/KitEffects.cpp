@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PointLight.h"
+#include "engine/render/Renderer.h"
 #include "kits/shooter/KitLayers.h"
 #include "kits/shooter/KitNpcDamage.h"
 #include "kits/shooter/KitPaint.h"
@@ -120,9 +121,10 @@ KitEffects::KitEffects(engine::ParticleSystem& particles, engine::DecalSet& deca
 }
 
 // Painting the sprites takes a new player's start some 20 ms: it waits for the second frame, as the
-// sound device does, or for the first effect, whichever comes first.
-void KitEffects::BeginFrame(engine::Engine&) {
-    if (!painted_ && ++framesBegun_ >= 2) Paint();
+// sound device does, or for the first effect, whichever comes first. Where nothing draws (a headless
+// run) only an effect paints them.
+void KitEffects::BeginFrame(engine::Engine& engine) {
+    if (!painted_ && ++framesBegun_ >= 2 && engine.Find<engine::Renderer>()) Paint();
 }
 
 void KitEffects::Paint() {

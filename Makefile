@@ -19,7 +19,8 @@ WEB_PORT ?= 8642
 WEB_SCENARIOS = $(wildcard tests/scenarios/*.scn) \
 	$(addprefix tests/console/exitcodes/,unknown_scene.scn malformed.scn screenshot.scn)
 
-.PHONY: all deps configure build run test test-fast soak bench format clean web web-deps serve-web test-web
+.PHONY: all deps configure build run test test-fast soak bench format clean web web-deps serve-web test-web \
+	bench-web
 
 all: build
 
@@ -79,6 +80,10 @@ serve-web: web
 test-web: web build
 	$(call require,$(WEB_TEST_PACKAGES))
 	@python3 web/test_web.py build-web $(BUILD_DIR)/app/huntdown $(WEB_SCENARIOS)
+
+bench-web: web build
+	$(call require,$(WEB_TEST_PACKAGES))
+	@xvfb-run -a -s "-screen 0 1280x720x24" python3 bench/web_bench.py build-web $(BUILD_DIR)/app/huntdown
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

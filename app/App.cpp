@@ -6,6 +6,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/GameLoop.h"
 #include "app/SaveNotice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/console/Console.h"
@@ -15,7 +16,9 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/ConsoleOverlay.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/OpenLink.h"
+#include "engine/platform/PageSaves.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowedRuntime.h"
 #include "engine/render/Renderer.h"
@@ -147,6 +150,10 @@ struct OpenedStore {
 
 OpenedStore OpenStore(const Options& options) {
     OpenedStore opened;
+    if (auto why = engine::PageRefusesSaves()) {
+        opened.store = engine::SettingsStore::Unsaved(std::move(*why), opened.log);
+        return opened;
+    }
     const std::optional<std::filesystem::path> dir = DataDir(options);
     if (!dir) {
         opened.store = engine::SettingsStore::Unsaved("there is no home folder to save in", opened.log);
@@ -169,7 +176,7 @@ bool NewPlayer(const Options& options) {
 
 void Adopt(engine::Engine& engine, OpenedStore opened) {
     for (const std::string& line : opened.log.Lines()) engine.log.Write(line);
-    engine.Add(std::move(opened.store));
+    engine::KeepInPage(engine.Add(std::move(opened.store)));
 }
 }  // namespace
 
@@ -179,12 +186,6 @@ void AddStore(engine::Engine& engine, const Options& options) {
 
 std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error) {
     if (options.headless) return std::make_unique<HeadlessRuntime>();
-#ifdef __EMSCRIPTEN__
-    // The browser build draws nothing until its WebGL2 render driver arrives.
-    static_cast<void>(engine);
-    error = "this build has no window yet: run it with --headless";
-    return nullptr;
-#else
     engine::WindowOptions window;
     window.title = "Huntdown";
     window.width = options.width;
@@ -207,7 +208,6 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
     parts.console->SetRunner([&engine](const std::string& line) { return RunConsoleLine(engine, line); });
     InstallSaveNotice(*parts.renderer);
     return std::make_unique<WindowedAppRuntime>();
-#endif
 }
 
 int Main(std::span<const std::string_view> args,
@@ -250,6 +250,12 @@ int Main(std::span<const std::string_view> args,
         return 1;
     }
 
+    // A window's scenario runs frame by frame from the main loop, as play does in the browser, where
+    // the page shows a frame only once it hands control back.
+    if (!options.headless && (options.exec || engine::kMainLoopInBrowser))
+        return engine::RunMainLoop(
+            std::make_unique<GameLoop>(std::move(engine), std::move(runtime), options),
+            options.exec ? engine::FramePacing::Unpaced : engine::FramePacing::Display);
     int code = 0;
     if (options.exec) {
         engine::ScenarioRunner runner(*engine, *runtime, std::cout, std::cerr);

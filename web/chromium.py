@@ -26,15 +26,23 @@ class ProtocolError(RuntimeError):
     pass
 
 
-class Chromium:
-    """One browser; pages are opened as targets and driven through their sessions."""
+# WebGL2 drawn on the CPU by SwiftShader through ANGLE, as on a machine without a GPU.
+SWIFTSHADER = ["--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"]
 
-    def __init__(self, extra_flags=()):
-        self.profile = tempfile.mkdtemp(prefix="huntdown-chromium-")
+
+class Chromium:
+    """One browser; pages are opened as targets and driven through their sessions.
+
+    With `profile` the browser keeps its profile (IndexedDB and all) in that folder, for a later
+    browser to start on; without, a new one is made and removed on close."""
+
+    def __init__(self, extra_flags=(), profile=None):
+        self.own_profile = profile is None
+        self.profile = tempfile.mkdtemp(prefix="huntdown-chromium-") if profile is None else str(profile)
         flags = [
-            "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+            "--headless", "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            "--user-data-dir=" + self.profile, "--remote-debugging-pipe",
+            *SWIFTSHADER, "--user-data-dir=" + self.profile, "--remote-debugging-pipe",
         ]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
@@ -108,10 +116,14 @@ class Chromium:
                 return event
         return None
 
-    def open_page(self):
-        target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
-        session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        return Page(self, target, session)
+    def open_page(self, width=1280, height=720):
+        """A new tab whose page is `width` x `height` CSS pixels, one device pixel each."""
+        target = self.send("Target.createTarget", {"url": "about:blank"})
+        session = self.send("Target.attachToTarget", {"targetId": target["targetId"], "flatten": True})
+        page = Page(self, target["targetId"], session["sessionId"])
+        page.send("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        return page
 
     def close(self):
         try:
@@ -120,7 +132,8 @@ class Chromium:
         except (ProtocolError, OSError, subprocess.TimeoutExpired):
             self.process.kill()
             self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        if self.own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
 
     def __enter__(self):
         return self
@@ -144,6 +157,32 @@ class Page:
 
     def navigate(self, url):
         self.send("Page.navigate", {"url": url})
+
+    def evaluate(self, expression, timeout=30):
+        """The value of a JavaScript expression in the page, awaited when it is a promise."""
+        answer = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                "awaitPromise": True}, timeout)
+        if "exceptionDetails" in answer:
+            details = answer["exceptionDetails"]
+            raise ProtocolError(details.get("exception", {}).get("description") or details.get("text"))
+        return answer["result"].get("value")
+
+    def wait_for(self, expression, timeout):
+        """The first truthy value of the expression, polled (while the page that defines its names
+        loads, they are not there yet); None after the timeout."""
+        guarded = f"(() => {{ try {{ return ({expression}); }} catch (e) {{ if (e instanceof ReferenceError) " \
+                  "return null; throw e; } })()"
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if value := self.evaluate(guarded):
+                return value
+            time.sleep(0.05)
+        return None
+
+    def tap(self, x, y):
+        """A finger down and up at (x, y) in CSS pixels, as a touch screen sends them."""
+        self.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def wait_binding(self, name, timeout):
         """The text the page passed to window.NAME, or None after the timeout."""

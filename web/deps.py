@@ -272,7 +272,9 @@ def build(deps, tarballs, key, jobs):
         Library("SDL2", [pathlib.Path(p) for p in sdl_sources(sdl)], sdl_flags),
         Library("SDL2_mixer", [mixer / "src" / f for f in [
             "mixer.c", "music.c", "utils.c", "effect_position.c", "effect_stereoreverse.c", "effects_internal.c",
-            "codecs/load_aiff.c", "codecs/load_voc.c", "codecs/music_wav.c", "codecs/music_ogg_stb.c"]],
+            # mp3utils.c reads the ID3 tags a WAV file may carry.
+            "codecs/load_aiff.c", "codecs/load_voc.c", "codecs/music_wav.c", "codecs/mp3utils.c",
+            "codecs/music_ogg_stb.c"]],
             MIXER_FLAGS + sdl_flags + ["-I" + str(include / "SDL2"), "-I" + str(mixer / "src"), "-I" + str(mixer / "src" / "codecs")]),
         Library("stb", [stb_unit], ["-I" + str(include / "stb")]),
     ]

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/console/CommandLine.h"
 #include "engine/console/Console.h"
@@ -97,40 +98,42 @@ void RegisterStepping(Console& console) {
         "load", "SCENE", "load the scene and run frames until its first frame has run",
         [&console, &engine](Args a) {
             if (!engine.HasScene(a[0])) return CommandResult::Fail("no scene named '" + a[0] + "'");
-            FrameDriver* driver = console.frameDriver();
-            if (!driver) {
+            if (!console.frameDriver()) {
                 engine.LoadScene(a[0]);
                 return CommandResult::Ok("loading " + a[0]);
             }
             const auto before = engine.scenesLoaded();
             engine.LoadScene(a[0]);
-            for (int i = 0; engine.scenesLoaded() == before && !engine.quitRequested; ++i) {
-                if (i == kMaxLoadFrames)
-                    return CommandResult::Fail("scene '" + a[0] + "' did not finish loading");
-                driver->StepFrame(engine);
-            }
-            if (!engine.quitRequested) driver->StepFrame(engine);
-            return CommandResult::Ok();
+            return CommandResult::WhileFrames([&engine, before, name = a[0], frames = 0,
+                                               firstFrameRun = false](CommandResult& done) mutable {
+                if (engine.quitRequested) return false;
+                if (engine.scenesLoaded() == before) {
+                    if (frames++ < kMaxLoadFrames) return true;
+                    done = CommandResult::Fail("scene '" + name + "' did not finish loading");
+                    return false;
+                }
+                // The loaded scene's first frame.
+                return !std::exchange(firstFrameRun, true);
+            });
         });
     console.RegisterCommand(
         "wait", "SECONDS", "run fixed 1/60 s frames until that much unscaled time has passed",
         [&console, &engine](Args a) {
-            FrameDriver* driver = console.frameDriver();
-            if (!driver) return CommandResult::Fail("wait runs in scenario files only");
+            if (!console.frameDriver()) return CommandResult::Fail("wait runs in scenario files only");
             const double until = engine.time.unscaledTime + *ParseNumber(a[0]);
-            // Fixed steps add up with rounding; half a microsecond early counts as there.
-            while (engine.time.unscaledTime + 5e-7 < until && !engine.quitRequested)
-                driver->StepFrame(engine);
-            return CommandResult::Ok();
+            return CommandResult::WhileFrames([&engine, until](CommandResult&) {
+                // Fixed steps add up with rounding; half a microsecond early counts as there.
+                return engine.time.unscaledTime + 5e-7 < until && !engine.quitRequested;
+            });
         },
         CheckWaitSeconds);
     console.RegisterCommand(
         "frames", "N", "run N frames",
         [&console, &engine](Args a) {
-            FrameDriver* driver = console.frameDriver();
-            if (!driver) return CommandResult::Fail("frames runs in scenario files only");
-            for (int i = *ParseInt(a[0]); i > 0 && !engine.quitRequested; --i) driver->StepFrame(engine);
-            return CommandResult::Ok();
+            if (!console.frameDriver()) return CommandResult::Fail("frames runs in scenario files only");
+            return CommandResult::WhileFrames([&engine, left = *ParseInt(a[0])](CommandResult&) mutable {
+                return left-- > 0 && !engine.quitRequested;
+            });
         },
         CheckFrameCount);
     console.RegisterCommand("screenshot", "FILE", "write a PNG of the window", [&console, &engine](Args a) {

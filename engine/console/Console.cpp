@@ -176,6 +176,15 @@ Console::Parsed Console::Parse(std::string_view line) const {
 }
 
 CommandResult Console::Run(const Invocation& invocation) {
+    CommandResult result = Start(invocation);
+    if (!result.needsFrame) return result;
+    // Commands ask for frames only when there is a driver to run them.
+    CommandResult done;
+    while (result.needsFrame(done)) driver_->StepFrame(engine_);
+    return done;
+}
+
+CommandResult Console::Start(const Invocation& invocation) {
     auto it = commands_.find(invocation.command);
     if (it == commands_.end()) return CommandResult::Fail("unknown command '" + invocation.command + "'");
     // Handlers rely on checked arguments; an invocation made by hand gets the same checks as a parsed one.

@@ -21,9 +21,15 @@ struct CommandResult {
     bool ok = true;
     std::string message;
     bool stop = false;
+    // Set by a command that runs frames (load, wait, frames) when it starts: asked before each frame
+    // whether the command needs that frame; once it does not, `done` (Ok until then) is its result.
+    std::function<bool(CommandResult& done)> needsFrame;
 
-    static CommandResult Ok(std::string message = {}) { return {true, std::move(message), false}; }
-    static CommandResult Fail(std::string message) { return {false, std::move(message), false}; }
+    static CommandResult Ok(std::string message = {}) { return {true, std::move(message), false, nullptr}; }
+    static CommandResult Fail(std::string message) { return {false, std::move(message), false, nullptr}; }
+    static CommandResult WhileFrames(std::function<bool(CommandResult& done)> needsFrame) {
+        return {true, {}, false, std::move(needsFrame)};
+    }
 };
 
 // Runs frames for the commands that need them (load, wait, frames) and takes screenshots.
@@ -86,7 +92,11 @@ public:
     std::vector<std::string> ValueNames() const;
 
     Parsed Parse(std::string_view line) const;
+    // Runs the command to its end, the frames it needs through the frame driver.
     CommandResult Run(const Invocation& invocation);
+    // Runs the command up to its first frame: one that needs frames comes back with `needsFrame` set,
+    // for a caller that runs the frames itself (a scenario stepped by the browser's main loop).
+    CommandResult Start(const Invocation& invocation);
     // Parses and runs one typed line; a blank line does nothing.
     CommandResult Execute(std::string_view line);
     // "name usage - help" for every command, in name order.

@@ -6,6 +6,19 @@
 #include "engine/input/Input.h"
 #include "engine/render/ReferenceCanvas.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+EM_JS(void, ReplyToPage, (const char* reply), { Module["consoleReply"] = UTF8ToString(reply); });
+
+// The page's way into the running game's console: the reply is left in Module.consoleReply.
+extern "C" EMSCRIPTEN_KEEPALIVE void huntdown_console(const char* line) {
+    engine::ConsoleOverlay* console =
+        engine::Engine::HasCurrent() ? engine::Engine::Current().Find<engine::ConsoleOverlay>() : nullptr;
+    ReplyToPage(console ? console->Run(line).c_str() : "The game is not running");
+}
+#endif
+
 namespace engine {
 
 namespace {
@@ -38,10 +51,11 @@ void ConsoleOverlay::Submit() {
     if (line_.empty()) return;
     const std::string line = std::exchange(line_, {});
     Show("> " + line);
-    if (runner_)
-        Show(runner_(line));
-    else
-        Show("No console commands in this build");
+    Show(Run(line));
+}
+
+std::string ConsoleOverlay::Run(const std::string& line) const {
+    return runner_ ? runner_(line) : "No console commands in this build";
 }
 
 void ConsoleOverlay::Show(const std::string& text) {

@@ -17,6 +17,9 @@ public:
     using Runner = std::function<std::string(const std::string& line)>;
 
     void SetRunner(Runner runner) { runner_ = std::move(runner); }
+    // Runs a line as if typed, without showing it; the reply. In the browser the page can do the same
+    // (huntdown_console, web/page.js).
+    std::string Run(const std::string& line) const;
     bool open() const { return open_; }
     void SetOpen(bool open) { open_ = open; }
     const std::string& inputLine() const { return line_; }

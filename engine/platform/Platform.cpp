@@ -21,6 +21,12 @@ namespace {
 
 constexpr int kMouseFinger = 1000;  // the mouse's touch id, clear of SDL's finger ids
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kOpenGlEs = true;  // the browser's WebGL2
+#else
+constexpr bool kOpenGlEs = false;
+#endif
+
 Key KeyOf(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
         return static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
@@ -174,9 +180,10 @@ std::unique_ptr<Platform> Platform::Create(Engine& engine, const WindowOptions& 
         engine.log.Write("No display (" + reason + "), drawing offscreen");
     }
     auto impl = std::make_unique<Impl>();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        kOpenGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kOpenGlEs ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -190,11 +197,13 @@ std::unique_ptr<Platform> Platform::Create(Engine& engine, const WindowOptions& 
     }
     impl->gl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->gl->context) {
-        engine.log.Write(std::string("Cannot create an OpenGL 3.3 context: ") + SDL_GetError());
+        engine.log.Write(std::string("Cannot create an ") + (kOpenGlEs ? "OpenGL ES 3.0" : "OpenGL 3.3") +
+                         " context: " + SDL_GetError());
         return nullptr;
     }
     SDL_GL_MakeCurrent(impl->window, impl->gl->context);
-    if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    // The browser paces the frames itself (MainLoop.h).
+    if (!kOpenGlEs && options.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
     DisableScreenSaver();
 
     std::unique_ptr<Platform> platform(new Platform(std::move(impl)));
@@ -231,6 +240,10 @@ glm::ivec2 Platform::drawableSize() const {
 
 std::shared_ptr<void> Platform::contextLifetime() const {
     return impl_->gl;
+}
+
+bool Platform::openGlEs() const {
+    return kOpenGlEs;
 }
 
 void Platform::SetRelativeMouse(bool on) {

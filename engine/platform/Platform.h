@@ -16,13 +16,13 @@ namespace engine {
 
 class Renderer;
 
-// The SDL2 window with its OpenGL 3.3 context and the event loop. In BeginFrame it turns SDL's
-// events into Input (keys, mouse, fingers, game controllers; clicks and fingers become touches the
-// UI receives as taps); in EndFrame it presents the frame. Focus loss pauses the sound and runs
-// the focus handlers (the store commits there); closing the window asks the engine to quit.
+// The SDL2 window with its OpenGL 3.3 context (OpenGL ES 3.0 in the browser) and the event loop. In
+// BeginFrame it turns SDL's events into Input (keys, mouse, fingers, game controllers; clicks and fingers
+// become touches the UI receives as taps); in EndFrame it presents the frame. Focus loss pauses the sound and
+// runs the focus handlers (the store commits there); closing the window asks the engine to quit.
 class Platform final : public Subsystem {
 public:
-    // nullptr, with a log line, when no window or OpenGL 3.3 context can be made. Falls back to
+    // nullptr, with a log line, when no window or context can be made. Falls back to
     // SDL's offscreen driver when there is no display.
     static std::unique_ptr<Platform> Create(Engine& engine, const WindowOptions& options);
     ~Platform() override;
@@ -34,6 +34,8 @@ public:
     void AttachRenderer(Renderer* renderer) { renderer_ = renderer; }
     // Holds the window and its OpenGL context open; the renderer keeps one.
     std::shared_ptr<void> contextLifetime() const;
+    // Whether the context is OpenGL ES 3.0 (the browser's WebGL2) rather than OpenGL 3.3 core.
+    bool openGlEs() const;
 
     glm::ivec2 windowSize() const;
     glm::ivec2 drawableSize() const;

@@ -31,6 +31,7 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     GlDriver::Options gl;
     gl.programCache = options.programCache;
     gl.context = platform->contextLifetime();
+    if (platform->openGlEs()) gl.dialect = kWebGl2Dialect;
     auto driver = GlDriver::Create(engine.log, std::move(gl));
     if (!driver) return runtime;
     auto renderer = std::make_unique<Renderer>(engine.log, std::move(driver));
@@ -61,6 +62,18 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     return runtime;
 }
 
+void RealClockFrames::RunFrame(Engine& engine) {
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds =
+        last_ ? std::min(std::chrono::duration<double>(now - *last_).count(), 0.1) : kFixedFrameSeconds;
+    last_ = now;
+    engine.RunFrame(seconds);
+}
+
+void RealClockFrames::Stop(Engine& engine) {
+    if (auto* platform = engine.Find<Platform>()) platform->NotifyQuit();
+}
+
 void RunRealClock(Engine& engine, std::int64_t maxFrames) {
     using Clock = FramePacer::Clock;
     Platform* platform = engine.Find<Platform>();
@@ -68,23 +81,21 @@ void RunRealClock(Engine& engine, std::int64_t maxFrames) {
     const Input* input = engine.Find<Input>();
     FramePacer* pacer = platform ? platform->pacer() : nullptr;
     if (pacer && renderer) renderer->DrawOnlyChanges(true);
-    auto last = Clock::now();
+    RealClockFrames clock;
     for (std::int64_t frame = 0; !engine.quitRequested && (maxFrames <= 0 || frame < maxFrames); ++frame) {
-        const auto now = Clock::now();
-        const double seconds = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
-        last = now;
+        const auto begun = Clock::now();
         const std::int64_t presented = platform ? platform->framesPresented() : 0;
-        engine.RunFrame(frame == 0 ? kFixedFrameSeconds : seconds);
+        clock.RunFrame(engine);
         if (!pacer) continue;
         const bool trustedSwap = pacer->swapWaits();
-        pacer->FrameDone(now, {input && input->tookEvents(), platform->framesPresented() != presented});
+        pacer->FrameDone(begun, {input && input->tookEvents(), platform->framesPresented() != presented});
         if (trustedSwap && !pacer->swapWaits())
             engine.log.Write("Vsync does not hold: frames are paced to " +
                              std::to_string(static_cast<int>(pacer->settings().refreshHz)) + " Hz");
         platform->WaitForNextFrame(pacer->NextWait(Clock::now()));
     }
     if (pacer && renderer) renderer->DrawOnlyChanges(false);
-    if (platform) platform->NotifyQuit();
+    RealClockFrames::Stop(engine);
 }
 
 }  // namespace engine

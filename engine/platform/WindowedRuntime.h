@@ -1,4 +1,7 @@
 #pragma once
+#include <chrono>
+#include <optional>
+
 #include "engine/core/Engine.h"
 #include "engine/platform/WindowOptions.h"
 
@@ -24,11 +27,23 @@ struct WindowedRuntime {
 // empty runtime (platform null) when no window can be made; the reason is in the log.
 WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& options);
 
-// The real-clock main loop: frames with the measured frame time, capped at 0.1 s so a stall does not
-// jump the game, as the platform's FramePacer spaces them (one a display refresh; a resting screen
-// ten a second until input or a change), and each drawn only when its picture changed. Stops when
-// the engine is asked to quit or after `maxFrames` frames (0: no limit); runs the platform's quit
-// handlers on the way out.
+// Frames on the real clock: each runs with the time measured since the one before, capped at 0.1 s
+// so a stall does not jump the game (the first with a fixed step). The one frame step of both main
+// loops, the desktop's RunRealClock and the browser's (MainLoop.h).
+class RealClockFrames {
+public:
+    void RunFrame(Engine& engine);
+    // After the last frame: the platform's quit handlers.
+    static void Stop(Engine& engine);
+
+private:
+    std::optional<std::chrono::steady_clock::time_point> last_;
+};
+
+// The desktop's real-clock main loop: frames as the platform's FramePacer spaces them (one a display
+// refresh; a resting screen ten a second until input or a change), each drawn only when its picture
+// changed. Stops when the engine is asked to quit or after `maxFrames` frames (0: no limit); runs the
+// platform's quit handlers on the way out.
 void RunRealClock(Engine& engine, std::int64_t maxFrames = 0);
 
 }  // namespace engine

@@ -434,6 +434,7 @@ bool SettingsStore::Commit() {
     }
     clearPending_ = false;
     pending_.clear();
+    if (db_ && filesWritten_) filesWritten_();
     return true;
 }
 
@@ -454,6 +455,7 @@ void SettingsStore::KeepLastGoodCopy() {
     if (store::Look(newest).kind == store::PathState::Kind::File) fs::rename(newest, older, ec);
     if (!store::RenameDurably(next, newest, error))
         log_->Write("Settings store " + file_.string() + " could not keep a last good copy (" + error + ")");
+    if (filesWritten_) filesWritten_();
 }
 
 std::vector<std::pair<std::string, int>> SettingsStore::Entries() const {

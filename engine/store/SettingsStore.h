@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,9 @@ public:
     // nothing changed. False while changes are waiting for a commit that failed.
     bool Commit();
     void EndFrame(Engine&) override { Commit(); }
+    // Called whenever the store has changed its files: after each commit that wrote, and after the
+    // last good copy is kept at the end. The browser stores the files on from there.
+    void OnFilesWritten(std::function<void()> handler) { filesWritten_ = std::move(handler); }
 
     std::vector<std::pair<std::string, int>> Entries() const;
     const std::filesystem::path& file() const { return file_; }
@@ -109,6 +113,7 @@ private:
     bool commitFailing_ = false;
     bool savedThisSession_ = false;
     StoreStatus openStatus_, status_;
+    std::function<void()> filesWritten_;
 };
 
 // a + b clamped to INT_MIN..INT_MAX instead of wrapping.

@@ -2,12 +2,13 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/Synth.h"
-#include "engine/core/Engine.h"
 #include "engine/core/AssetFolder.h"
+#include "engine/core/Engine.h"
 
 namespace kit::sounds {
 
@@ -76,11 +77,29 @@ Buffer MakeShot(const ShotRecipe& r, float pitch, std::uint32_t seed) {
     return b;
 }
 
+// Clips made once for the engine that plays them, kept as long as it runs.
+struct MadeClips final : engine::Subsystem {
+    std::map<std::pair<WeaponClass, int>, engine::AudioClipRef> shots;
+    std::map<std::pair<Surface, int>, engine::AudioClipRef> footsteps;
+    std::map<Surface, engine::AudioClipRef> landings;
+    std::map<std::string, engine::AudioClipRef> shouts;
+};
+
+// Where the current engine keeps the clip of `key`; without an engine, the caller's own `loose`.
+template <typename Map, typename Key>
+engine::AudioClipRef& Kept(Map MadeClips::*clips, const Key& key, engine::AudioClipRef& loose) {
+    if (!engine::Engine::HasCurrent()) return loose;
+    auto& current = engine::Engine::Current();
+    auto* made = current.Find<MadeClips>();
+    if (!made) made = &current.Add(std::make_unique<MadeClips>());
+    return (made->*clips)[key];
+}
+
 }  // namespace
 
 engine::AudioClipRef Shot(WeaponClass kind, float pitch) {
-    static std::map<std::pair<WeaponClass, int>, engine::AudioClipRef> made;
-    auto& clip = made[{kind, static_cast<int>(pitch)}];
+    engine::AudioClipRef loose;
+    auto& clip = Kept(&MadeClips::shots, std::pair{kind, static_cast<int>(pitch)}, loose);
     if (!clip) {
         static constexpr const char* kNames[] = {"knife",   "pistol", "smg",         "rifle",
                                                  "shotgun", "sniper", "machine gun", "grenade"};
@@ -199,9 +218,9 @@ engine::AudioClipRef Explosion() {
 }
 
 engine::AudioClipRef Footstep(Surface surface, int take) {
-    static std::map<std::pair<Surface, int>, engine::AudioClipRef> made;
     take = ((take % 3) + 3) % 3;
-    auto& clip = made[{surface, take}];
+    engine::AudioClipRef loose;
+    auto& clip = Kept(&MadeClips::footsteps, std::pair{surface, take}, loose);
     if (clip) return clip;
     const auto seed = static_cast<std::uint32_t>(100 + static_cast<int>(surface) * 10 + take);
     const float vary = 1.0f + 0.08f * static_cast<float>(take - 1);
@@ -247,8 +266,8 @@ engine::AudioClipRef Footstep(Surface surface, int take) {
 }
 
 engine::AudioClipRef Landing(Surface surface) {
-    static std::map<Surface, engine::AudioClipRef> made;
-    auto& clip = made[surface];
+    engine::AudioClipRef loose;
+    auto& clip = Kept(&MadeClips::landings, surface, loose);
     if (clip) return clip;
     Buffer b = Thump(0.3, 120, 50, 0.06);
     const auto& step = *Footstep(surface, 1);
@@ -340,7 +359,6 @@ engine::AudioClipRef EnemyShout(Shout shout, int take) {
     }();
     static constexpr const char* kPrefixes[] = {"enemy_contact_", "enemy_reload_", "enemy_hit_",
                                                 "enemy_cover_",   "enemy_death_",  "enemy_grenade_"};
-    static std::map<std::string, engine::AudioClipRef> made;
     std::vector<const Line*> takes;
     for (const Line& line : lines)
         if (line.name.starts_with(kPrefixes[static_cast<size_t>(shout)])) takes.push_back(&line);
@@ -348,7 +366,8 @@ engine::AudioClipRef EnemyShout(Shout shout, int take) {
     const Line& line = *takes[static_cast<size_t>(
         ((take % static_cast<int>(takes.size())) + static_cast<int>(takes.size())) %
         static_cast<int>(takes.size()))];
-    auto& clip = made[line.name];
+    engine::AudioClipRef loose;
+    auto& clip = Kept(&MadeClips::shouts, line.name, loose);
     if (!clip)
         clip = engine::AudioClip::FromFile(line.name, engine::AssetPath("sounds/" + line.name + ".ogg"),
                                            line.seconds);

@@ -4,10 +4,13 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <tuple>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -341,11 +344,16 @@ const engine::Mesh& UnitShape(Shape shape) {
     return shape == Shape::Box ? box : shape == Shape::Cylinder ? cylinder : capsule;
 }
 
-// Meshes of a slot by part and finish, made once and shared by every model of the slot.
+// Meshes of a slot by part and finish, made once for the engine and shared by every model of the slot.
 using PartMeshes = std::map<std::pair<Part, Finish>, engine::MeshRef>;
+struct MadeMeshes final : engine::Subsystem {
+    std::map<std::tuple<int, bool, bool>, PartMeshes> bySlot;
+};
 const PartMeshes& MeshesOf(int slot, bool hands, bool detailed) {
-    static std::map<std::tuple<int, bool, bool>, PartMeshes> cache;
-    auto [it, fresh] = cache.try_emplace({slot, hands, detailed});
+    auto& current = engine::Engine::Current();
+    auto* made = current.Find<MadeMeshes>();
+    if (!made) made = &current.Add(std::make_unique<MadeMeshes>());
+    auto [it, fresh] = made->bySlot.try_emplace({slot, hands, detailed});
     if (!fresh) return it->second;
     std::vector<Piece> pieces = PiecesOfSlot(slot);
     if (hands) {

@@ -7,6 +7,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "kits/world/MaterialLibrary.h"
+#include "kits/world/Parallel.h"
 #include "kits/world/ProbeLighting.h"
 #include "kits/world/PropModels.h"
 #include "kits/world/Simplify.h"
@@ -152,8 +153,10 @@ void StaticWorld::Finish() {
 }
 
 void StaticWorld::OnDestroy() {
-    // A scene left before its first frame: the bake still finishes before its results go.
-    if (pending_.valid()) pending_.wait();
+    // A scene left before its first frame: a bake under way still finishes before its results go; one
+    // not started (no threads) never runs.
+    if (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+        pending_.wait();
 }
 
 namespace {
@@ -222,8 +225,11 @@ StaticWorld& BuildWorld(engine::Scene& scene, const WorldPlan& plan, engine::Gam
 
         std::vector<Solid> occluders = plan.solids;
         occluders.insert(occluders.end(), plan.shades.begin(), plan.shades.end());
-        world.pending_ = std::async(std::launch::async, Bake, std::move(batches), std::move(occluders),
-                                    plan.area, plan.sunToward);
+        // On a worker thread while the scene finishes loading; where there are no threads (the browser
+        // build) when the world is first needed.
+        const auto policy = ThreadsCanStart() ? std::launch::async : std::launch::deferred;
+        world.pending_ =
+            std::async(policy, Bake, std::move(batches), std::move(occluders), plan.area, plan.sunToward);
     }
     world.colliders = &BuildColliders(scene, plan, parent, world.stats_.colliders);
     return world;

@@ -75,3 +75,25 @@ TEST_F(RunnerFixture, AnUnreadableFileIsReported) {
     EXPECT_EQ(runner.RunFile(std::filesystem::temp_directory_path()), ScenarioStatus::Unreadable);
     EXPECT_NE(err.str().find("cannot read the scenario file"), std::string::npos);
 }
+
+TEST_F(RunnerFixture, SteppedFromOutsideTheRunAsksForTheFramesItsLinesNeedAndNoMore) {
+    const std::string_view text =
+        "frames 3\nstore set after 1\nload ConsoleTestNext\nwait 0.05\nexpect log \"Next started\"\n";
+    const auto before = engine.time.frameCount;
+    ASSERT_EQ(RunText(text), ScenarioStatus::Passed) << err.str();
+    const auto framesRunByItself = engine.time.frameCount - before;
+
+    store.DeleteAll();
+    ScenarioRunner runner(engine, runtime, out, err);
+    ASSERT_TRUE(runner.StartText(text, "test.scn"));
+    EXPECT_EQ(console.frameDriver(), &runtime) << "the scenario's commands may run frames";
+    int asked = 0;
+    for (; runner.Advance(); ++asked) {
+        EXPECT_EQ(store.GetInt("after"), asked < 3 ? 0 : 1) << "frame " << asked;
+        runtime.StepFrame(engine);
+    }
+    EXPECT_EQ(asked, framesRunByItself);
+    EXPECT_EQ(runner.status(), ScenarioStatus::Passed) << err.str();
+    EXPECT_EQ(console.frameDriver(), nullptr) << "the console's driver is put back at the end";
+    EXPECT_FALSE(runner.Advance());
+}

@@ -167,6 +167,31 @@ TEST(SettingsStore, AFrameThatChangesNothingWritesNothing) {
     EXPECT_GT(fs::file_size(wal), walSize);
 }
 
+TEST(SettingsStore, TellsWhenItsFilesChangedAfterEachCommitThatWroteAndAfterTheLastGoodCopy) {
+    StoreTestDir dir;
+    StoreLog log;
+    std::vector<bool> backupThere;  // one entry a call: whether the last good copy was there by then
+    const fs::path backup = fs::path(dir.file()).concat(".backup-1");
+    auto store = SettingsStore::Open(dir.file(), log);
+    store->OnFilesWritten([&] { backupThere.push_back(fs::exists(backup)); });
+    store->Commit();
+    store->SetInt("TotalCoins", 500);
+    store->Commit();
+    store->SetInt("TotalCoins", 500);
+    store->Commit();
+    EXPECT_EQ(backupThere, (std::vector<bool>{false})) << "a frame that wrote nothing is no change";
+
+    StoreLog secondLog;
+    auto second = SettingsStore::Open(dir.file(), secondLog);
+    second->OnFilesWritten([&] { ADD_FAILURE() << "a store that does not save changes no file"; });
+    second->SetInt("TotalCoins", 1);
+    second.reset();
+
+    store->SetInt("Instr", 1);
+    store.reset();
+    EXPECT_EQ(backupThere, (std::vector<bool>{false, false, true})) << "the last commit, then the copy";
+}
+
 TEST(SaturatingAdd, ClampsInsteadOfWrapping) {
     struct Case {
         int a, b, sum;

@@ -1,7 +1,5 @@
 #include "engine/render/drivers/gl/GlDriver.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <optional>
 #include <variant>
@@ -10,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Shaders.h"
+#include "engine/render/drivers/gl/GlHeader.h"
 #include "engine/render/drivers/gl/GlPrograms.h"
 #include "engine/render/drivers/gl/GlResources.h"
 

@@ -10,9 +10,8 @@
 
 namespace engine {
 
-// Where the OpenGL dialects the driver is written for differ. Today's is desktop OpenGL 3.3 core. An
-// OpenGL ES 3.0 / WebGL2 build (the browser) takes {"#version 300 es\n", false, false}: WebGL2 has no
-// texture swizzle and no program binaries.
+// Where the OpenGL dialects the driver is written for differ: desktop OpenGL 3.3 core by default, and
+// OpenGL ES 3.0 as WebGL2 gives it in the browser (kWebGl2Dialect).
 struct GlDialect {
     std::string_view versionLine = "#version 330 core\n";  // put before every shader source
     // Masks (Texture::alpha) go up as one red channel that the texture swizzles to white with that
@@ -21,9 +20,11 @@ struct GlDialect {
     // Linked programs can be read back and kept in the program cache.
     bool programBinaries = true;
 };
+// WebGL2 has neither texture swizzle nor program binaries.
+inline constexpr GlDialect kWebGl2Dialect{"#version 300 es\n", false, false};
 
-// The OpenGL driver. Textures drawn in the world get mip levels, made on the CPU; the UI samples its
-// textures near their own size and gets none.
+// The OpenGL driver, built against desktop OpenGL or (in the browser) OpenGL ES 3.0. Textures drawn in the
+// world get mip levels, made on the CPU; the UI samples its textures near their own size and gets none.
 class GlDriver final : public RenderDriver {
 public:
     struct Options {

@@ -1,6 +1,7 @@
 #include "engine/render/drivers/gl/GlPrograms.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "engine/render/ProgramCache.h"
@@ -54,7 +55,7 @@ GLuint CompileAndLink(const GlProgramSource& source, std::string_view versionLin
 }
 
 bool ProgramBinariesSupported() {
-    if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary")) return false;
+    if (!GlHasCoreOrExtension(41, "GL_ARB_get_program_binary")) return false;
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
     return formats > 0;
@@ -63,7 +64,7 @@ bool ProgramBinariesSupported() {
 // What a stored program depends on: the driver and the sources.
 std::string ProgramKey(const std::vector<GlProgramSource>& sources, std::string_view versionLine) {
     std::string key;
-    for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+    for (GLenum name : std::initializer_list<GLenum>{GL_VENDOR, GL_RENDERER, GL_VERSION}) {
         const auto* text = reinterpret_cast<const char*>(glGetString(name));
         key += text ? text : "";
         key += '\n';
@@ -161,8 +162,7 @@ void GlPrograms::Finished() {
         WriteProgramCache(cache_, key_, stored, log_);
     }
     // Nothing compiles after this: Mesa then frees its GLSL compiler's built-in functions, some 6 MB.
-    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
-        glReleaseShaderCompiler();
+    if (GlHasCoreOrExtension(41, "GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
 }
 
 }  // namespace engine

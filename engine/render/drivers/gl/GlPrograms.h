@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/drivers/gl/GlHeader.h"
 
 #include <cstddef>
 #include <filesystem>

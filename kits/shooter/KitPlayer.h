@@ -96,7 +96,6 @@ private:
     float shake_ = 0.0f;
     float strideLeft_ = 0.0f;
     int stepTake_ = 0;
-    bool wasGrounded_ = true;
 };
 
 }  // namespace kit

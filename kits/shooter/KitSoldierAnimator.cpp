@@ -32,8 +32,6 @@ constexpr engine::BoneMask Bit(Bone b) {
     return engine::BoneMask{1} << B(b);
 }
 constexpr engine::BoneMask kUpper = Bit(Bone::Spine) | Bit(Bone::Head) | Bit(Bone::Gun);
-constexpr engine::BoneMask kArms =
-    Bit(Bone::UpperArmL) | Bit(Bone::ForearmL) | Bit(Bone::UpperArmR) | Bit(Bone::ForearmR);
 
 // The rifle held low and ready across the body.
 const Key kLowReady{0, {28, -8, 0}, {-0.02f, -0.07f, 0.02f}};

@@ -125,6 +125,9 @@ public:
     bool relativeMouseWanted() const { return relativeMouse_; }
 
     void BeginFrame(Engine&) override;
+    // Whether any event reached this frame (a key, button, touch, mouse or stick moved, text typed),
+    // blocked or not: the frame pacer wakes a resting screen for it.
+    bool tookEvents() const { return tookEvents_; }
 
 private:
     struct Event {
@@ -154,6 +157,7 @@ private:
     InputState raw_;
     std::function<bool()> blocker_;
     bool blocked_ = false;
+    bool tookEvents_ = false;
     bool relativeMouse_ = false;
     // Presses that began while blocked, hidden until released.
     std::array<bool, static_cast<size_t>(Key::Count)> hiddenKeys_{};

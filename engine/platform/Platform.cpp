@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <map>
+#include <thread>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
@@ -126,6 +129,15 @@ bool PadButtonOf(Uint8 button, GamepadButton& out) {
     return true;
 }
 
+// The monotonic clock is shared by every process of the machine: the one that started this one reads
+// the moment against its own clock.
+void ReportPresented(const std::filesystem::path& file, Logbook& log) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::ofstream out(file, std::ios::trunc);
+    out << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() << "\n";
+    if (!out) log.Write("Cannot write the first frame's time to " + file.string());
+}
+
 struct ControllerCloser {
     void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
 };
@@ -195,7 +207,21 @@ std::unique_ptr<Platform> Platform::Create(Engine& engine, const WindowOptions& 
     DisableScreenSaver();
 
     std::unique_ptr<Platform> platform(new Platform(std::move(impl)));
+    if (!options.maxFps || *options.maxFps > 0) {
+        FramePacer::Settings pacing;
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(platform->impl_->window);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+            pacing.refreshHz = mode.refresh_rate;
+        pacing.swapWaits = options.vsync && SDL_GL_GetSwapInterval() == 1;
+        if (options.maxFps) pacing.capHz = *options.maxFps;
+        platform->pacer_.emplace(pacing);
+        if (!pacing.swapWaits)
+            engine.log.Write("No vsync: frames are paced to " +
+                             std::to_string(static_cast<int>(pacing.refreshHz)) + " Hz");
+    }
     platform->engine_ = &engine;
+    platform->firstFrameReport_ = options.firstFrameReport;
     platform->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     return platform;
 }
@@ -279,6 +305,12 @@ void Platform::PumpEvents(Engine& engine) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocus(engine, false);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(engine, true);
+                // What the window showed may be gone: the next frame is drawn whatever it holds.
+                if (renderer_ &&
+                    (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                     e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                    renderer_->RequestRepaint();
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -356,9 +388,26 @@ void Platform::PumpEvents(Engine& engine) {
     }
 }
 
+void Platform::EndFrame(Engine&) {
+    // A frame the renderer did not draw (it would show what is on screen already) is not presented.
+    if (!renderer_ || renderer_->drewLastFrame()) SwapBuffers();
+}
+
+void Platform::WaitForNextFrame(const FramePacer::Wait& wait) {
+    using Clock = FramePacer::Clock;
+    if (wait.length <= Clock::duration::zero()) return;
+    const Clock::time_point due = Clock::now() + wait.length;
+    if (wait.endsOnInput) {
+        // Events end the wait; SDL counts in whole milliseconds, the rest is slept below.
+        const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(wait.length).count();
+        if (millis > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(millis)) == 1) return;
+    }
+    std::this_thread::sleep_until(due);
+}
+
 void Platform::SwapBuffers() {
     SDL_GL_SwapWindow(impl_->window);
-    ++presented_;
+    if (++presented_ == 1 && !firstFrameReport_.empty()) ReportPresented(firstFrameReport_, engine_->log);
 }
 
 bool Platform::Screenshot(const std::string& path) {
@@ -368,6 +417,7 @@ bool Platform::Screenshot(const std::string& path) {
     }
     const glm::ivec2 size = drawableSize();
     renderer_->SetDrawableSize(size.x, size.y);
+    renderer_->RequestRepaint();
     renderer_->DrawFrame(*engine_);
     renderer_->Finish();
     const std::vector<std::uint8_t> pixels = renderer_->ReadPixels();

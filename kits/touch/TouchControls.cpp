@@ -62,7 +62,7 @@ void TouchControls::BeginFrame(engine::Engine& engine) {
         if (input->mouseWheel() < 0.0f) weaponStep_ = -1;
     }
 
-    ReadScreenControls(engine, held, tapped);
+    ReadScreenControls(held, tapped);
     if (glm::length(move_) > 1.0f) move_ = glm::normalize(move_);
     look_ *= lookSensitivity;
 
@@ -75,15 +75,17 @@ void TouchControls::BeginFrame(engine::Engine& engine) {
     if (pressed_[Index(Control::Pause)]) ClickPause(engine);
 }
 
-void TouchControls::ReadScreenControls(engine::Engine& engine, Flags& held, Flags& tapped) {
-    for (auto* button : engine.activeScene().FindObjectsOfType<TouchButton>()) {
-        if (!button->enabled()) continue;
+void TouchControls::ReadScreenControls(Flags& held, Flags& tapped) {
+    for (auto& handle : buttons_) {
+        TouchButton* button = handle.get();
+        if (!button) continue;
         const size_t i = Index(button->control);
         held[i] = held[i] || button->held();
         if (button->TakePresses() > 0) tapped[i] = true;
     }
-    for (auto* stick : engine.activeScene().FindObjectsOfType<TouchStick>()) {
-        if (!stick->enabled()) continue;
+    for (auto& handle : sticks_) {
+        TouchStick* stick = handle.get();
+        if (!stick) continue;
         if (stick->kind == TouchStick::Kind::Move) {
             move_ += stick->value();
         } else {
@@ -91,6 +93,31 @@ void TouchControls::ReadScreenControls(engine::Engine& engine, Flags& held, Flag
             look_ += glm::vec2(d.x, -d.y) * touchDegreesPerUnit;
         }
     }
+}
+
+namespace {
+template <typename T>
+void JoinOnce(std::vector<engine::Handle<T>>& list, T& control) {
+    if (std::find(list.begin(), list.end(), control.template HandleAs<T>()) == list.end())
+        list.push_back(control.template HandleAs<T>());
+}
+template <typename T>
+void LeaveList(std::vector<engine::Handle<T>>& list, T& control) {
+    std::erase_if(list, [&control](const engine::Handle<T>& h) { return !h || h.get() == &control; });
+}
+}  // namespace
+
+void TouchControls::Join(TouchButton& button) {
+    JoinOnce(buttons_, button);
+}
+void TouchControls::Leave(TouchButton& button) {
+    LeaveList(buttons_, button);
+}
+void TouchControls::Join(TouchStick& stick) {
+    JoinOnce(sticks_, stick);
+}
+void TouchControls::Leave(TouchStick& stick) {
+    LeaveList(sticks_, stick);
 }
 
 void TouchControls::UpdateMouseCapture(engine::Engine& engine) {

@@ -1,12 +1,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "kits/touch/TouchButton.h"
+#include "kits/touch/TouchStick.h"
 
 namespace touch {
 
@@ -47,10 +49,17 @@ public:
     void BeginFrame(engine::Engine& engine) override;
     void SceneUnloading(engine::Engine&, engine::Scene&) override;
 
+    // The on-screen controls that are switched on, kept from when they are enabled to when they are
+    // disabled (the buttons and sticks call these), so no frame looks for them.
+    void Join(TouchButton& button);
+    void Leave(TouchButton& button);
+    void Join(TouchStick& stick);
+    void Leave(TouchStick& stick);
+
 private:
     static size_t Index(Control c) { return static_cast<size_t>(c); }
     using Flags = std::array<bool, static_cast<size_t>(Control::Count)>;
-    void ReadScreenControls(engine::Engine& engine, Flags& held, Flags& tapped);
+    void ReadScreenControls(Flags& held, Flags& tapped);
     void UpdateMouseCapture(engine::Engine& engine);
     void ClickPause(engine::Engine& engine);
 
@@ -59,6 +68,8 @@ private:
     int slotRequested_ = -1;
     int weaponStep_ = 0;
     bool captured_ = false;
+    std::vector<engine::Handle<TouchButton>> buttons_;
+    std::vector<engine::Handle<TouchStick>> sticks_;
 };
 
 // The current engine's controls, or nullptr when the kit is not installed.

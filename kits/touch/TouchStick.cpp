@@ -1,5 +1,7 @@
 #include "kits/touch/TouchStick.h"
 
+#include "kits/touch/TouchControls.h"
+
 namespace touch {
 
 glm::vec2 TouchStick::TakeLookDelta() {
@@ -32,9 +34,14 @@ void TouchStick::PointerUp(glm::vec2 p, bool over) {
     value_ = glm::vec2(0.0f);
 }
 
+void TouchStick::OnEnable() {
+    if (auto* controls = FindControls()) controls->Join(*this);
+}
+
 void TouchStick::OnDisable() {
     Selectable::PointerUp({}, false);
     value_ = lookDelta_ = glm::vec2(0.0f);
+    if (auto* controls = FindControls()) controls->Leave(*this);
 }
 
 }  // namespace touch

@@ -99,7 +99,7 @@ TEST_F(Controls, OnScreenButtonsWorkByTouchAndMouse) {
     EXPECT_FLOAT_EQ(controls.look().x, 0.0f) << "a free mouse does not turn the view";
 }
 
-TEST_F(Controls, HiddenButtonsLetGoAndRunLatches) {
+TEST_F(Controls, HiddenButtonsLetGoShownOnesWorkAgainAndRunLatches) {
     input.QueueTap(CentreOf("run"));
     Frame();
     Frame();
@@ -115,6 +115,13 @@ TEST_F(Controls, HiddenButtonsLetGoAndRunLatches) {
     layout["shoot"]->SetActive(false);
     Frame();
     EXPECT_FALSE(controls.Held(Control::Fire));
+    input.QueueTouch(1, at, TouchPhase::Ended);
+    Frame();
+
+    layout["shoot"]->SetActive(true);
+    input.QueueTouch(2, at, TouchPhase::Began);
+    Frame();
+    EXPECT_TRUE(controls.Held(Control::Fire)) << "a button shown again is read again";
 }
 
 TEST_F(Controls, SticksMoveAndLook) {

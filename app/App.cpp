@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <random>
 
@@ -149,22 +150,47 @@ std::optional<std::filesystem::path> DataDir(const Options& options) {
     return engine::DefaultDataDir(kDataFolderName);
 }
 
-void AddStore(engine::Engine& engine, const Options& options) {
-    if (engine.Find<engine::SettingsStore>()) return;
+namespace {
+// The store with the lines it logged while it opened, for whichever thread opened it.
+struct OpenedStore {
+    std::unique_ptr<engine::SettingsStore> store;
+    engine::Logbook log;
+};
+
+OpenedStore OpenStore(const Options& options) {
+    OpenedStore opened;
     if (auto why = engine::PageRefusesSaves()) {
-        engine.Add(engine::SettingsStore::Unsaved(std::move(*why), engine.log));
-        return;
+        opened.store = engine::SettingsStore::Unsaved(std::move(*why), opened.log);
+        return opened;
     }
     const std::optional<std::filesystem::path> dir = DataDir(options);
     if (!dir) {
-        engine.Add(engine::SettingsStore::Unsaved("there is no home folder to save in", engine.log));
-        return;
+        opened.store = engine::SettingsStore::Unsaved("there is no home folder to save in", opened.log);
+        return opened;
     }
     std::error_code ec;
     std::filesystem::create_directories(*dir, ec);
     // The store copes with a place it can't write (it keeps settings in memory for the run).
-    if (ec) engine.log.Write("cannot make the data directory " + dir->string() + ": " + ec.message());
-    engine::KeepInPage(engine.Add(engine::SettingsStore::Open(*dir / engine::kStoreFileName, engine.log)));
+    if (ec) opened.log.Write("cannot make the data directory " + dir->string() + ": " + ec.message());
+    opened.store = engine::SettingsStore::Open(*dir / engine::kStoreFileName, opened.log);
+    return opened;
+}
+
+// No store file yet in a data dir there is.
+bool NewPlayer(const Options& options) {
+    const std::optional<std::filesystem::path> dir = DataDir(options);
+    std::error_code ec;
+    return dir && !std::filesystem::exists(*dir / engine::kStoreFileName, ec) && !ec;
+}
+
+void Adopt(engine::Engine& engine, OpenedStore opened) {
+    for (const std::string& line : opened.log.Lines()) engine.log.Write(line);
+    engine::KeepInPage(engine.Add(std::move(opened.store)));
+}
+}  // namespace
+
+void AddStore(engine::Engine& engine, const Options& options) {
+    if (!engine.Find<engine::SettingsStore>()) Adopt(engine, OpenStore(options));
 }
 
 std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error) {
@@ -176,7 +202,11 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
     window.fullscreen = options.fullscreen;
     // Scenario files step fixed frames; vsync would only slow them down.
     window.vsync = !options.exec.has_value();
+    window.maxFps = options.maxFps;
     if (const auto dir = DataDir(options)) window.programCache = *dir / kProgramCacheFileName;
+    // Start-up benchmarks time the game from outside, to the moment its first frame is on screen.
+    if (const char* file = std::getenv(kFirstFrameFileVariable); file && *file)
+        window.firstFrameReport = file;
     const auto parts = engine::CreateWindowedRuntime(engine, window);
     if (!parts.platform) {
         error = "the window could not be opened (see the log above)";
@@ -206,8 +236,18 @@ int Main(std::span<const std::string_view> args,
     auto engine = std::make_unique<engine::Engine>();
     engine->log.SetEcho(!options.headless);
     engine->assets.SetRoot(AssetRoot());
+    // Opening the window and making a new player's store (a new file takes a few syncs) both take a
+    // while, and neither needs the other: the new store is made on a thread of its own meanwhile and
+    // joins the engine in its place, after the window's parts. A returning player's opens as ever.
+    // (The browser build has no window yet, and no threads.)
+    std::future<OpenedStore> store;
+#ifndef __EMSCRIPTEN__
+    if (!options.headless && NewPlayer(options))
+        store = std::async(std::launch::async, OpenStore, std::cref(options));
+#endif
     std::string error;
     std::unique_ptr<Runtime> runtime = CreateRuntime(options, *engine, error);
+    if (store.valid()) Adopt(*engine, store.get());
     if (!runtime) {
         std::cerr << "huntdown: " << error << "\n";
         return 2;

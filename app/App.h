@@ -23,6 +23,9 @@ std::optional<std::filesystem::path> DataDir(const Options& options);
 // Beside the settings store: the renderer's linked shaders, so a returning player's start skips the
 // GLSL compiler.
 inline constexpr const char* kProgramCacheFileName = "shaders.cache";
+// An environment variable naming a file the game writes the moment of its first presented frame to
+// (nanoseconds of the monotonic clock).
+inline constexpr const char* kFirstFrameFileVariable = "HUNTDOWN_FIRST_FRAME_FILE";
 // And the world's textures as the generator made them, so a map's first load on a machine makes them
 // and later loads read them back.
 inline constexpr const char* kTextureCacheFolderName = "textures";

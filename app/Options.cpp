@@ -6,6 +6,8 @@ namespace app {
 
 namespace {
 
+constexpr int kMaxFps = 1000;
+
 template <typename T>
 std::optional<T> WholeNumber(std::string_view text) {
     T value{};
@@ -42,6 +44,11 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
             auto n = hasValue ? WholeNumber<std::uint64_t>(value()) : std::nullopt;
             if (!n) return fail("--seed needs a whole number, 0 or more");
             o.seed = n;
+        } else if (arg == "--max-fps") {
+            auto n = hasValue ? WholeNumber<int>(value()) : std::nullopt;
+            if (!n || *n < 0 || *n > kMaxFps)
+                return fail("--max-fps needs a whole number from 0 (no limit) to " + std::to_string(kMaxFps));
+            o.maxFps = n;
         } else if (arg == "--frames" || arg == "--width" || arg == "--height") {
             auto n = hasValue ? WholeNumber<int>(value()) : std::nullopt;
             if (!n || *n < (arg == "--frames" ? 0 : 1))
@@ -63,7 +70,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
 
 std::string UsageText() {
     return "usage: huntdown [--headless] [--exec FILE] [--data-dir DIR] [--seed N] [--frames N]\n"
-           "                [--fullscreen] [--width N] [--height N] [--show-fps]\n"
+           "                [--fullscreen] [--width N] [--height N] [--max-fps N] [--show-fps]\n"
            "  --headless       no window and no sound\n"
            "  --exec FILE      run the console commands of FILE, one per line; exit 0 when every expect "
            "held,\n"
@@ -72,6 +79,8 @@ std::string UsageText() {
            "  --seed N         seed the random numbers\n"
            "  --frames N       stop after N frames (headless default: 60)\n"
            "  --fullscreen, --width N, --height N   the window\n"
+           "  --max-fps N      at most N frames a second (default: the display's refresh);\n"
+           "                   0 draws every frame as fast as it can\n"
            "  --show-fps       the frame rate at the top right (the console's render.showFps)\n";
 }
 

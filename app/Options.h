@@ -15,6 +15,7 @@ struct Options {
     std::optional<std::filesystem::path> dataDir;  // where the settings store lives
     std::optional<std::uint64_t> seed;
     std::optional<int> frames;  // stop after this many frames
+    std::optional<int> maxFps;  // frames a second at most; 0: no limit (see engine::WindowOptions)
     bool fullscreen = false;
     bool showFps = false;  // the frame rate on screen
     int width = 1280;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "bench/Figures.h"
+#include "bench/NavTriangles.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavigationSystem.h"
@@ -30,13 +32,20 @@ void BuildMap(Scene& scene) {
     }
 }
 
+// A real build every time: the navigation system would hand back its mesh for the same triangles.
 void BM_NavMeshBuild120m60Boxes(benchmark::State& state) {
     Engine engine;
     auto& nav = engine.Add(std::make_unique<NavigationSystem>());
     engine.RegisterScene("Map", BuildMap);
     engine.LoadSceneNow("Map");
-    for (auto _ : state) benchmark::DoNotOptimize(nav.Rebuild());
-    state.counters["polygons"] = nav.navMesh().polygonCount();
+    const bench::NavTriangles triangles = bench::CollectNavTriangles(engine);
+    NavMesh mesh;
+    for (auto _ : state)
+        if (!mesh.Build(triangles.vertices, triangles.indices, nav.settings)) {
+            state.SkipWithError("the navigation mesh could not be built");
+            return;
+        }
+    state.counters["polygons"] = mesh.polygonCount();
 }
 BENCHMARK(BM_NavMeshBuild120m60Boxes)->Unit(benchmark::kMillisecond);
 
@@ -50,11 +59,13 @@ void BM_Raycasts1000(benchmark::State& state) {
         const float a = static_cast<float>(i) * 0.00628f;
         directions.emplace_back(std::cos(a), -0.05f + 0.0001f * static_cast<float>(i % 100), std::sin(a));
     }
+    int hits = 0;
     for (auto _ : state) {
-        int hits = 0;
+        hits = 0;
         for (auto& d : directions) hits += world.Raycast({3, 1.5f, 4}, d, 150.0f).has_value();
         benchmark::DoNotOptimize(hits);
     }
+    state.counters["hits"] = hits;
 }
 BENCHMARK(BM_Raycasts1000)->Unit(benchmark::kMicrosecond);
 
@@ -83,4 +94,28 @@ void BM_PhysicsStep15Characters(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep15Characters)->Unit(benchmark::kMicrosecond);
 
+int WriteFigure(const bench::Run& run) {
+    using bench::Format;
+    const double ms = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    const std::string name = run.run_name.function_name;
+    if (name == "BM_NavMeshBuild120m60Boxes") {
+        bench::PrintFigure("navigation mesh build, 120 m x 120 m, 60 boxes", Format("%.1f ms", ms),
+                           Format("%.0f polygons, built afresh each time", bench::Counter(run, "polygons")),
+                           "", true);
+    } else if (name == "BM_Raycasts1000") {
+        bench::PrintFigure("1000 ray casts", Format("%.2f ms", ms),
+                           Format("%.0f hits, 60 boxes", bench::Counter(run, "hits")), "", true);
+    } else if (name == "BM_PhysicsStep15Characters") {
+        bench::PrintFigure("physics step, 15 characters", Format("%.3f ms", ms),
+                           Format("%.2f%% of a 60 fps frame", ms / (1000.0 / 60.0) * 100), "", true);
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunBenchmarks(argc, argv, WriteFigure);
+}

@@ -1,9 +1,12 @@
 // The floor for start-up time: a bare SDL2 + OpenGL 3.3 program that opens a 1280 x 720 window,
-// clears it once, presents it and quits.
+// clears it once, presents it and quits. Like the game, it writes the moment of its presented frame
+// (nanoseconds of the monotonic clock) to the file $HUNTDOWN_FIRST_FRAME_FILE names.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int, char**) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
@@ -18,6 +21,14 @@ int main(int, char**) {
     glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
+    const auto presented = std::chrono::steady_clock::now().time_since_epoch();
+    if (const char* file = std::getenv("HUNTDOWN_FIRST_FRAME_FILE"); file && *file)
+        if (FILE* out = std::fopen(file, "w")) {
+            std::fprintf(out, "%lld\n",
+                         static_cast<long long>(
+                             std::chrono::duration_cast<std::chrono::nanoseconds>(presented).count()));
+            std::fclose(out);
+        }
     std::printf("first-frame\n");
     std::fflush(stdout);
     SDL_GL_DeleteContext(context);

@@ -1,12 +1,15 @@
-// One headless frame of the engine's main loop with many active scripts.
+// One headless frame of the engine's main loop with many active scripts, and the same frame beside many
+// inactive objects, which should cost it nothing.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 
+#include "bench/Figures.h"
 #include "engine/core/Engine.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // A script with an update step and a timed sequence that keeps waiting, as most game scripts have.
 class Ticker final : public engine::Component {
@@ -21,24 +24,91 @@ private:
     }
 };
 
-void BM_FrameWithActiveComponents(benchmark::State& state) {
+// A part that only holds data, as renderers and colliders do for the frame's scripts.
+class Holder final : public engine::Component {};
+
+constexpr int kActive = 1000;
+constexpr int kInactive = 10000;
+
+void AddTickers(engine::Scene& scene, int count, bool active) {
+    for (int i = 0; i < count; ++i) {
+        auto& object = scene.CreateObject("ticker" + std::to_string(i));
+        object.AddComponent<Ticker>();
+        object.AddComponent<Holder>();
+        object.SetActive(active);
+    }
+}
+
+// Microseconds per frame over `frames` frames.
+double FrameMicros(engine::Engine& engine, int frames) {
+    const auto start = Clock::now();
+    engine.RunFixedFrames(frames);
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / frames;
+}
+
+void ActiveScripts(benchmark::State& state) {
     engine::Engine engine;
-    const auto count = static_cast<int>(state.range(0));
-    engine.RegisterScene("Bench", [count](engine::Scene& scene) {
-        for (int i = 0; i < count; ++i)
-            scene.CreateObject("ticker" + std::to_string(i)).AddComponent<Ticker>();
-    });
+    engine.RegisterScene("Bench", [](engine::Scene& scene) { AddTickers(scene, kActive, true); });
     engine.LoadSceneNow("Bench");
     engine.RunFrame(engine::kFixedFrameSeconds);
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) engine.RunFrame(engine::kFixedFrameSeconds);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double perFrame =
-        seconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["percent_of_60fps_frame"] = perFrame * 60.0 * 100.0;
+    std::vector<double> samples;
+    for (auto _ : state) samples.push_back(FrameMicros(engine, 100));
+    state.counters["frame_us"] = bench::Quantile(samples, 0.5);
 }
-BENCHMARK(BM_FrameWithActiveComponents)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same scripts, measured alone and then beside ten times as many objects that are switched off.
+void ActiveBesideInactive(benchmark::State& state) {
+    engine::Engine engine;
+    engine.RegisterScene("Bench", [](engine::Scene& scene) { AddTickers(scene, kActive, true); });
+    engine.LoadSceneNow("Bench");
+    engine.RunFrame(engine::kFixedFrameSeconds);
+    engine::Engine other;
+    other.RegisterScene("Bench", [](engine::Scene& scene) {
+        AddTickers(scene, kInactive / 2, false);
+        AddTickers(scene, kActive, true);
+        AddTickers(scene, kInactive / 2, false);
+    });
+    other.LoadSceneNow("Bench");
+    other.RunFrame(engine::kFixedFrameSeconds);
+    std::vector<double> alone, beside;
+    for (auto _ : state) {
+        alone.push_back(FrameMicros(engine, 100));
+        beside.push_back(FrameMicros(other, 100));
+    }
+    state.counters["alone_us"] = bench::Quantile(alone, 0.5);
+    state.counters["beside_us"] = bench::Quantile(beside, 0.5);
+}
+
+int WriteFigure(const bench::Run& run) {
+    using bench::Format;
+    const auto [kind, argument] = bench::SplitName(run);
+    if (kind == "ActiveScripts") {
+        const double us = bench::Counter(run, "frame_us");
+        bench::PrintFigure("frame, 1000 active scripts", Format("%.1f us median", us),
+                           Format("%.2f%% of a 60 fps frame", us / 1e6 * 60 * 100), "", true);
+        return 1;
+    }
+    if (kind == "ActiveBesideInactive") {
+        const double alone = bench::Counter(run, "alone_us"), beside = bench::Counter(run, "beside_us");
+        const double ratio = beside / alone;
+        bench::PrintFigure("frame, 1000 active scripts beside 10000 inactive objects",
+                           Format("%.1f us median", beside),
+                           Format("%.2f x the frame without them", ratio) + Format(" (%.1f us)", alone),
+                           "<= 1.1 x", ratio <= 1.1);
+        return 1;
+    }
+    return 0;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Each iteration times 100 frames; a figure is the median of the iterations.
+    benchmark::RegisterBenchmark("ActiveScripts", ActiveScripts)
+        ->Iterations(50)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ActiveBesideInactive", ActiveBesideInactive)
+        ->Iterations(50)
+        ->Unit(benchmark::kMillisecond);
+    return bench::RunBenchmarks(argc, argv, WriteFigure);
+}

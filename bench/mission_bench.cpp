@@ -1,107 +1,229 @@
-// A mission frame with 14 enemies on a real map, and each map's load with its navigation-mesh build.
+// The mission headless, as scenario runs step it: a mission frame with 14 enemies on each map and with
+// 112 on a crowded map, a whole 300-second mission, each map's load with its enemies spawned, and each
+// map's navigation mesh built afresh.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <time.h>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/input/Input.h"
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "bench/CrowdMap.h"
+#include "bench/Figures.h"
+#include "bench/NavTriangles.h"
 #include "engine/nav/NavigationSystem.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/store/SettingsStore.h"
-#include "engine/ui/UiEventSystem.h"
-#include "game/frontend/LevelObjective.h"
-#include "game/mission/MyGame_Script.h"
-#include "game/progress/Keys.h"
-#include "kits/shooter/KitFactory.h"
-#include "kits/shooter/KitMap.h"
-#include "kits/shooter/KitNpc.h"
 #include "kits/shooter/KitPlayer.h"
-#include "kits/shooter/KitWeapon.h"
-#include "kits/shooter/KitWeaponInventory.h"
 #include "scenes/MapScene.h"
-#include "scenes/SceneRegistry.h"
+#include "tests/quality/GameHarness.h"
 
 namespace {
 
-struct Game {
-    engine::Engine engine;
-    Game() {
-        engine.Add(std::make_unique<engine::Input>());
-        engine.Add(std::make_unique<engine::UiEventSystem>());
-        engine.Add(std::make_unique<engine::AudioSystem>());
-        engine.Add(engine::SettingsStore::InMemory());
-        engine.Add(std::make_unique<engine::PhysicsWorld>());
-        engine.Add(std::make_unique<engine::NavigationSystem>());
-        scenes::RegisterAll(engine);
-    }
-};
+using Clock = std::chrono::steady_clock;
 
-// Level 120 puts 14 enemies on the map; the player fires now and then so they chase it.
-void BM_MissionFrame14Enemies(benchmark::State& state) {
-    Game game;
-    auto& engine = game.engine;
-    engine.Get<engine::SettingsStore>().SetInt(keys::SelectLevel, 120);
-    LevelObjective::levelEnemies = 14;
-    engine.LoadSceneNow(scenes::MapSceneName(scenes::kMapNames[static_cast<size_t>(state.range(0))]));
-    // Keep the mission running: no offers, no end.
-    MyGame_Script::timeCount = 1.0e6f;
-    engine.RunFixedFrames(2);
-    auto* inventory = engine.Find("FPS Player")->GetComponent<kit::KitWeaponInventory>();
-    int frame = 0;
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr int kMissionEnemies = 14;
+constexpr int kCrowdEnemies = 112;
+// Dust with eight times its routes, so 112 enemies find a route each.
+constexpr const char* kCrowdScene = "Only_de_crowd";
+
+double MillisSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// This thread's CPU time: on a machine shared with other work, a frame's cost without the time it
+// waited for a core.
+double ThreadCpuMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+void AddCrowdMap(quality::GameHarness& game) {
+    game.engine().RegisterScene(kCrowdScene, [](engine::Scene& scene) {
+        const auto map = bench::CrowdMap(engine::AssetPath("maps/dust.map"), 8);
+        scenes::BuildMapScene(scene, map, "dust");
+    });
+}
+
+int EnemiesSpawned(quality::GameHarness& game) {
+    const auto value = game.console().ReadValue("TotalEnemies");
+    return value ? static_cast<int>(std::get<double>(*value)) : -1;
+}
+
+// A level-101 mission of `enemies` enemies loaded on the map, the tutorial already done.
+void LoadMission(quality::GameHarness& game, const std::string& scene, int enemies) {
+    game.Run("store set Instr 1");
+    game.Run("store set SelectLevel 101");
+    game.Run("set levelEnemies " + std::to_string(enemies));
+    game.Run("load " + scene);
+}
+
+void StartMission(quality::GameHarness& game, const std::string& scene, int enemies, int seconds) {
+    LoadMission(game, scene, enemies);
+    game.Run("set timeCount " + std::to_string(seconds));
+    game.Run("press Objective-Panel/Start");
+}
+
+// The enemies hunt a player who does not fall, so the frame carries their whole work throughout.
+void KeepPlayerStanding(quality::GameHarness& game) {
+    if (auto* object = game.engine().Find("FPS Player"))
+        if (auto* player = object->GetComponent<kit::KitPlayer>()) player->hitPoints = 100.0f;
+}
+
+bool SpawnedAsAsked(benchmark::State& state, quality::GameHarness& game, int enemies) {
+    const int spawned = EnemiesSpawned(game);
+    if (spawned == enemies) return true;
+    state.SkipWithError(
+        ("the level spawned " + std::to_string(spawned) + " enemies, not " + std::to_string(enemies))
+            .c_str());
+    return false;
+}
+
+void MissionFrame(benchmark::State& state, std::string scene, int enemies) {
+    quality::ScratchDir dir;
+    quality::GameHarness game(dir.path());
+    AddCrowdMap(game);
+    StartMission(game, scene, enemies, 500);
+    if (!SpawnedAsAsked(state, game, enemies)) return;
+    game.Frames(120);
+    std::vector<double> cpu, wall;
     for (auto _ : state) {
-        if (++frame % 60 == 0) {
-            inventory->current()->reserve = 1000;
-            inventory->current()->Fire();
+        KeepPlayerStanding(game);
+        const double cpuStart = ThreadCpuMillis();
+        const auto start = Clock::now();
+        game.Frames(1);
+        wall.push_back(MillisSince(start));
+        cpu.push_back(ThreadCpuMillis() - cpuStart);
+    }
+    state.counters["median_ms"] = bench::Quantile(cpu, 0.5);
+    state.counters["p99_ms"] = bench::Quantile(cpu, 0.99);
+    state.counters["wall_median_ms"] = bench::Quantile(wall, 0.5);
+    state.counters["enemies"] = enemies;
+}
+
+void WholeMission(benchmark::State& state, std::string scene) {
+    constexpr int kSeconds = 300;
+    for (auto _ : state) {
+        quality::ScratchDir dir;
+        quality::GameHarness game(dir.path());
+        StartMission(game, scene, kMissionEnemies, kSeconds);
+        if (!SpawnedAsAsked(state, game, kMissionEnemies)) return;
+        const auto start = Clock::now();
+        for (int frame = 0; frame < kSeconds * 60; ++frame) {
+            KeepPlayerStanding(game);
+            game.Frames(1);
         }
-        if (auto* player = engine.Find("FPS Player")->GetComponent<kit::KitPlayer>())
-            player->hitPoints = 100.0f;
-        engine.RunFrame(engine::kFixedFrameSeconds);
+        const double wall = MillisSince(start) / 1000.0;
+        state.counters["wall_s"] = wall;
+        state.counters["speedup"] = kSeconds / wall;
     }
-    int chasing = 0;
-    for (auto* npc : engine.activeScene().FindObjectsOfType<kit::KitNpc>())
-        if (npc->state() != kit::KitNpc::State::Patrol) ++chasing;
-    state.counters["enemies"] = static_cast<double>(MyGame_Script::TotalEnemies);
-    state.counters["hunting"] = chasing;
 }
-BENCHMARK(BM_MissionFrame14Enemies)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
-// Reading the map file, building its geometry and the navigation mesh.
-void BM_MapLoadAndNavMesh(benchmark::State& state) {
-    const char* name = scenes::kMapNames[static_cast<size_t>(state.range(0))];
-    state.SetLabel(name);
-    const auto file = std::filesystem::path(HUNTDOWN_MAP_DIR) / (std::string(name) + ".map");
-    size_t boxes = 0;
-    int polygons = 0;
+// The map's first load in a new game with its 14 enemies spawned, and its load again after the menu (a
+// restart or the next level on the same map, which finds the navigation mesh kept).
+void MapLoad(benchmark::State& state, std::string scene) {
+    std::vector<double> first, again;
     for (auto _ : state) {
-        engine::Engine engine;
-        engine.Add(std::make_unique<engine::PhysicsWorld>());
-        auto& nav = engine.Add(std::make_unique<engine::NavigationSystem>());
-        const kit::KitMap map = kit::LoadMap(file);
-        boxes = map.Boxes().size();
-        engine.RegisterScene(name, [&](engine::Scene& s) { kit::BuildMapGeometry(s, map); });
-        engine.LoadSceneNow(name);
-        polygons = nav.navMesh().polygonCount();
+        quality::ScratchDir dir;
+        quality::GameHarness game(dir.path());
+        auto start = Clock::now();
+        LoadMission(game, scene, kMissionEnemies);
+        first.push_back(MillisSince(start));
+        if (!SpawnedAsAsked(state, game, kMissionEnemies)) return;
+        game.Run("load Menu");
+        start = Clock::now();
+        game.Run("load " + scene);
+        again.push_back(MillisSince(start));
+        if (!SpawnedAsAsked(state, game, kMissionEnemies)) return;
     }
-    state.counters["boxes"] = static_cast<double>(boxes);
-    state.counters["polygons"] = polygons;
+    state.counters["first_ms"] = bench::Quantile(first, 0.5);
+    state.counters["again_ms"] = bench::Quantile(again, 0.5);
 }
-BENCHMARK(BM_MapLoadAndNavMesh)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
-// The navigation-mesh build alone, from the already loaded map.
-void BM_NavMeshBuild(benchmark::State& state) {
-    const char* name = scenes::kMapNames[static_cast<size_t>(state.range(0))];
-    state.SetLabel(name);
-    engine::Engine engine;
-    engine.Add(std::make_unique<engine::PhysicsWorld>());
-    auto& nav = engine.Add(std::make_unique<engine::NavigationSystem>());
-    const kit::KitMap map =
-        kit::LoadMap(std::filesystem::path(HUNTDOWN_MAP_DIR) / (std::string(name) + ".map"));
-    engine.RegisterScene(name, [&](engine::Scene& s) { kit::BuildMapGeometry(s, map); });
-    engine.LoadSceneNow(name);
-    for (auto _ : state) benchmark::DoNotOptimize(nav.Rebuild());
+// The loaded map's navigation mesh built from its triangles every time, as on its first visit.
+void NavMeshBuild(benchmark::State& state, std::string scene) {
+    quality::ScratchDir dir;
+    quality::GameHarness game(dir.path());
+    game.Run("load " + scene);
+    const bench::NavTriangles triangles = bench::CollectNavTriangles(game.engine());
+    const auto& settings = game.engine().Get<engine::NavigationSystem>().settings;
+    engine::NavMesh mesh;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const bool built = mesh.Build(triangles.vertices, triangles.indices, settings);
+        samples.push_back(MillisSince(start));
+        if (!built) {
+            state.SkipWithError("the navigation mesh could not be built");
+            return;
+        }
+    }
+    state.counters["median_ms"] = bench::Quantile(samples, 0.5);
+    state.counters["polygons"] = mesh.polygonCount();
+    state.counters["triangles"] = static_cast<double>(triangles.indices.size() / 3);
 }
-BENCHMARK(BM_NavMeshBuild)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+int WriteFigure(const bench::Run& run) {
+    using bench::Counter;
+    using bench::Format;
+    const auto [kind, map] = bench::SplitName(run);
+    if (kind == "MissionFrame") {
+        const double median = Counter(run, "median_ms");
+        const bool crowd = Counter(run, "enemies") > kMissionEnemies;
+        const double goal = crowd ? 0.15 : 0.04;
+        bench::PrintFigure(
+            "mission frame, " + map + Format(", %.0f enemies", Counter(run, "enemies")),
+            Format("%.3f ms CPU median", median) + Format(", %.3f ms p99", Counter(run, "p99_ms")),
+            Format("%.2f%% of the 16.7 ms frame", 100 * median / kFrameBudgetMs) +
+                Format("; %.3f ms wall median", Counter(run, "wall_median_ms")),
+            Format("<= %.2f ms median", goal), median <= goal);
+    } else if (kind == "WholeMission") {
+        bench::PrintFigure("300 s mission, " + map, Format("%.2f s wall", Counter(run, "wall_s")),
+                           Format("%.0f x real time", Counter(run, "speedup")), ">= 200 x",
+                           Counter(run, "speedup") >= 200);
+    } else if (kind == "MapLoad") {
+        bench::PrintFigure("map load, " + map,
+                           Format("%.1f ms median, first in a game", Counter(run, "first_ms")),
+                           "geometry, baked light, navigation mesh, 14 enemies" +
+                               Format("; %.1f ms loaded again", Counter(run, "again_ms")),
+                           "<= 150 ms", Counter(run, "first_ms") <= 150);
+    } else if (kind == "NavMeshBuild") {
+        bench::PrintFigure("navigation mesh build, " + map,
+                           Format("%.1f ms median", Counter(run, "median_ms")),
+                           Format("%.0f triangles", Counter(run, "triangles")) +
+                               Format(", %.0f polygons, built afresh", Counter(run, "polygons")),
+                           "", true);
+    } else {
+        return 0;
+    }
+    return 1;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const char* name : scenes::kMapNames) {
+        const std::string scene = scenes::MapSceneName(name);
+        benchmark::RegisterBenchmark(("MissionFrame/" + scene).c_str(), MissionFrame, scene, kMissionEnemies)
+            ->Iterations(3000)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark((std::string("MissionFrame/") + kCrowdScene).c_str(), MissionFrame,
+                                 std::string(kCrowdScene), kCrowdEnemies)
+        ->Iterations(3000)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("WholeMission/Only_de_dust", WholeMission, std::string("Only_de_dust"))
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    for (const char* name : scenes::kMapNames) {
+        const std::string scene = scenes::MapSceneName(name);
+        benchmark::RegisterBenchmark(("MapLoad/" + scene).c_str(), MapLoad, scene)
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("NavMeshBuild/" + scene).c_str(), NavMeshBuild, scene)
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return bench::RunBenchmarks(argc, argv, WriteFigure);
+}

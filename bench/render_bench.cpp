@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Figures.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowedRuntime.h"
@@ -98,6 +99,30 @@ void StartupToFirstFrame(benchmark::State& state) {
     state.counters["ratio"] = game / bare;
 }
 
+int WriteFigure(const bench::Run& run) {
+    using bench::Counter;
+    using bench::Format;
+    const std::string name = run.run_name.function_name;
+    if (name.rfind("SceneFrames", 0) == 0) {
+        const bool heavy = name.find("Heavy") != std::string::npos;
+        bench::PrintFigure(
+            heavy ? "frames per second, 50k triangles and 200 widgets" : "frames per second, lit box",
+            Format("%.0f fps", Counter(run, "fps")),
+            Format("%.0f triangles", Counter(run, "triangles")) +
+                Format(", %.0f draw calls, Mesa software renderer", Counter(run, "drawCalls")),
+            ">= 60 fps", Counter(run, "fps") >= 60);
+    } else if (name == "StartupToFirstFrame") {
+        bench::PrintFigure("render test scene, start to first frame",
+                           Format("%.0f ms", Counter(run, "game_ms")),
+                           Format("%.2f x bare SDL2 + GL", Counter(run, "ratio")) +
+                               Format(" (%.0f ms)", Counter(run, "bare_ms")),
+                           "", true);
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(SceneFrames, LitBoxScene, "box")
@@ -113,4 +138,6 @@ BENCHMARK_CAPTURE(SceneFrames, Heavy50kTriangles200Widgets, "heavy")
     ->MinTime(3.0);
 BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::RunBenchmarks(argc, argv, WriteFigure);
+}

@@ -92,33 +92,27 @@ fs::path MakeBenchDir() {
     return pattern;
 }
 
-// Prints the figures of the final runs beside the usual table.
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            const std::string& name = run.run_name.function_name;
-            if (name == "StoreReadAmong200Keys")
-                bench::PrintFigure("store read", bench::Format("%.1f ns", run.GetAdjustedRealTime()),
-                                   "in-memory map", "", true);
-            if (name == "StoreCommitBesideWriteAndFsync") {
-                const double commit = run.counters.at("commit_us"), sync = run.counters.at("fsync_us");
-                bench::PrintFigure("store frame commit (5 writes, median)", bench::Format("%.1f us", commit),
-                                   bench::Format("%.2f x bare write+fsync", commit / sync) +
-                                       bench::Format(" (%.1f us)", sync),
-                                   bench::Format("<= %.1f x", kCommitTarget), commit / sync <= kCommitTarget);
-            }
-        }
+int WriteFigure(const bench::Run& run) {
+    const std::string& name = run.run_name.function_name;
+    if (name == "StoreReadAmong200Keys") {
+        bench::PrintFigure("store read", bench::Format("%.1f ns", run.GetAdjustedRealTime()), "in-memory map",
+                           "", true);
+        return 1;
     }
-};
+    if (name == "StoreCommitBesideWriteAndFsync") {
+        const double commit = bench::Counter(run, "commit_us"), sync = bench::Counter(run, "fsync_us");
+        bench::PrintFigure(
+            "store frame commit (5 writes, median)", bench::Format("%.1f us", commit),
+            bench::Format("%.2f x bare write+fsync", commit / sync) + bench::Format(" (%.1f us)", sync),
+            bench::Format("<= %.1f x", kCommitTarget), commit / sync <= kCommitTarget);
+        return 1;
+    }
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     const fs::path dir = MakeBenchDir();
     std::printf("store files in %s\n", dir.c_str());
 
@@ -128,10 +122,8 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond)
         ->MinTime(3.0);
 
-    FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int code = bench::RunBenchmarks(argc, argv, WriteFigure);
     std::error_code ec;
     fs::remove_all(dir, ec);
-    return 0;
+    return code;
 }

@@ -118,6 +118,10 @@ void BuildMapScene(engine::Scene& scene, std::string_view mapName) {
         if (engine.HasScene("Menu")) engine.LoadScene("Menu");
         return;
     }
+    BuildMapScene(scene, map, mapName);
+}
+
+void BuildMapScene(engine::Scene& scene, const kit::KitMap& map, std::string_view mapName) {
     BuildLook(scene, map);
     const auto geometry = kit::BuildMapGeometry(scene, map);
     // The radar's marks keep their own colours.

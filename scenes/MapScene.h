@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "kits/shooter/KitMap.h"
 
 namespace scenes {
 
@@ -21,6 +22,9 @@ std::string MapSceneName(std::string_view mapName);
 // until the player has finished or skipped it. A map file that cannot be read is logged (file and
 // line) and the game goes back to "Menu".
 void BuildMapScene(engine::Scene& scene, std::string_view mapName);
+// The same from a map already read (benchmarks build maps of their own); `mapName` picks the map's
+// details as above.
+void BuildMapScene(engine::Scene& scene, const kit::KitMap& map, std::string_view mapName);
 
 void RegisterMapScenes(engine::Engine& engine);
 

@@ -41,6 +41,7 @@ void Component::StartSequence(Sequence sequence) {
     --resuming_;
     if (stops_ == stops && it->Done()) sequences_.erase(it);
     if (resuming_ == 0) stopped_.clear();
+    if (!sequences_.empty()) owner_->scene().Scheduled(*this);
 }
 
 void Component::StopAllSequences() {
@@ -75,6 +76,8 @@ void Component::StepSequences(double scaledTime, std::int64_t frame) {
 
 void Component::Invoke(std::function<void()> action, float delaySeconds) {
     invokes_.push_back({Engine::Current().time.time + static_cast<double>(delaySeconds), std::move(action)});
+    // A component not yet on an object joins its scene's steps when it is added.
+    if (owner_) owner_->scene().Scheduled(*this);
 }
 
 void Component::Invoke(std::string_view method, float delaySeconds) {

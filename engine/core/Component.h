@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -67,14 +68,15 @@ protected:
     // A component of data only (drawn, heard from, read by others), whose frame steps are empty, says so
     // from its constructor: the update and GUI passes then leave it out.
     struct DataOnly {};
-    explicit Component(DataOnly) : framePasses_(false) {}
+    explicit Component(DataOnly) : updates_(false), drawsGui_(false) {}
 
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnGui() {}
+    // Without an override of its own a component leaves the scene's update and GUI passes.
+    virtual void OnUpdate() { updates_ = false; }
+    virtual void OnGui() { drawsGui_ = false; }
     virtual void OnTriggerEnter(GameObject& /*other*/) {}
     virtual void OnDestroy() {}
 
@@ -82,6 +84,7 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    friend class ComponentList;
     friend void ActivateComponent(Component&);
     friend void DeactivateComponent(Component&);
     friend void DispatchTriggerEnter(GameObject&, GameObject&);
@@ -93,15 +96,19 @@ private:
 
     void StepSequences(double scaledTime, std::int64_t frame);
     void StepInvokes(double scaledTime);
+    bool HasTimedWork() const { return !invokes_.empty() || !sequences_.empty(); }
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
-    bool framePasses_ = true;  // takes part in the update and GUI passes
     bool created_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool pendingDestroy_ = false;
+    bool updates_ = true;              // until the base OnUpdate ran: the class has none of its own
+    bool drawsGui_ = true;             // likewise for OnGui
     const void* exactType_ = nullptr;  // the type tag of the class AddComponent made
+    std::uint64_t serial_ = 0;         // when it was added to its scene, counted by the scene
+    std::uint8_t lists_ = 0;           // the scene's ComponentLists it is on, one bit each
     std::list<Sequence> sequences_;
     std::list<Sequence> stopped_;  // stopped while one of them was running; freed once it suspends
     int resuming_ = 0;             // depth of sequence steps in progress on this component

@@ -106,9 +106,14 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
-    auto out = active_->FindGameObjectsWithTag(tag);
-    for (auto* o : persistent_->FindGameObjectsWithTag(tag)) out.push_back(o);
+    std::vector<GameObject*> out;
+    FindGameObjectsWithTag(tag, out);
     return out;
+}
+
+void Engine::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    active_->FindGameObjectsWithTag(tag, out);
+    persistent_->FindGameObjectsWithTag(tag, out);
 }
 
 void Engine::Destroy(GameObject& object) {

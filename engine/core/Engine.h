@@ -87,6 +87,8 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The same, appended to `out`: a caller asking every frame keeps one list.
+    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     template <typename T>
     T* FindObjectOfType() const {
         if (auto* t = active_->FindObjectOfType<T>()) return t;

@@ -13,6 +13,13 @@ GameObject::~GameObject() {
     token_->alive = false;
 }
 
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    scene_->Untag(*this);
+    tag_ = std::move(tag);
+    scene_->Tag(*this);
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;

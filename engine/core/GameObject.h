@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -116,6 +117,7 @@ public:
 
 private:
     friend class Scene;
+    friend class ComponentList;
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
     void CollectSubtree(std::vector<GameObject*>& out);
@@ -128,6 +130,7 @@ private:
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     bool dontDestroyOnLoad_ = false;
+    std::uint64_t order_ = 0;  // its place in the scene's order: creation, or arrival from another scene
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -8,13 +8,13 @@ namespace engine {
 
 void ActivateComponent(Component& c) {
     if (c.pendingDestroy_ || !c.owner_->activeInHierarchy()) return;
-    if (!c.started_) c.owner_->scene().startsPending_ = true;
     if (!c.created_) {
         c.created_ = true;
         c.OnCreate();
     }
     if (c.enabled_ && !c.enabledCalled_ && c.owner_->activeInHierarchy() && !c.pendingDestroy_) {
         c.enabledCalled_ = true;
+        c.scene().Enabled(c);
         c.OnEnable();
     }
 }
@@ -22,6 +22,7 @@ void ActivateComponent(Component& c) {
 void DeactivateComponent(Component& c) {
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
+        c.scene().Disabled(c);
         c.OnDisable();
     }
     if (!c.owner_->activeInHierarchy()) c.StopAllSequences();
@@ -41,6 +42,8 @@ Scene::~Scene() = default;
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& obj = *objects_.back();
+    obj.order_ = objectsAdded_++;
+    Tag(obj);
     if (parent) {
         obj.parent_ = parent;
         parent->children_.push_back(&obj);
@@ -110,17 +113,39 @@ GameObject* Scene::FindIncludingInactive(std::string_view name) const {
     return nullptr;
 }
 
+void Scene::Tag(GameObject& object) {
+    auto& list = tagged_[object.tag_];
+    const auto byOrder = [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; };
+    list.insert(std::upper_bound(list.begin(), list.end(), &object, byOrder), &object);
+}
+
+void Scene::Untag(GameObject& object) {
+    const auto it = tagged_.find(object.tag_);
+    if (it != tagged_.end()) std::erase(it->second, &object);
+}
+
+const std::vector<GameObject*>* Scene::Tagged(std::string_view tag) const {
+    const auto it = tagged_.find(tag);
+    return it == tagged_.end() ? nullptr : &it->second;
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (o->activeInHierarchy() && !o->pendingDestroy_ && o->CompareTag(tag)) return o.get();
+    if (const auto* list = Tagged(tag))
+        for (GameObject* o : *list)
+            if (o->activeInHierarchy() && !o->pendingDestroy_) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (o->activeInHierarchy() && !o->pendingDestroy_ && o->CompareTag(tag)) out.push_back(o.get());
+    FindGameObjectsWithTag(tag, out);
     return out;
+}
+
+void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    if (const auto* list = Tagged(tag))
+        for (GameObject* o : *list)
+            if (o->activeInHierarchy() && !o->pendingDestroy_) out.push_back(o);
 }
 
 void Scene::NotifyActivated(GameObject& object) {
@@ -138,25 +163,33 @@ void Scene::NotifyDeactivated(GameObject& object) {
 }
 
 void Scene::NotifyComponentAdded(GameObject& object, Component& component) {
+    component.serial_ = componentsAdded_++;
+    if (component.HasTimedWork()) Scheduled(component);
     if (live() && object.activeInHierarchy()) ActivateComponent(component);
 }
 
-// Every component of the scene as the pass begins; components added during the pass wait for the
-// next one. The list is kept between passes (a pass inside a pass gets one of its own), so a frame's
-// passes cost no allocation.
-template <typename Fn>
-void Scene::ForEachComponent(Fn&& fn, bool framePass) {
-    struct Pass {
-        int& depth;
-        ~Pass() { --depth; }
-    } pass{++passes_};
-    std::vector<Component*> nested;
-    std::vector<Component*>& snapshot = pass.depth == 1 ? snapshot_ : nested;
-    snapshot.clear();
-    for (auto& o : objects_)
-        for (auto& c : o->components_)
-            if (!framePass || c->framePasses_) snapshot.push_back(c.get());
-    for (auto* c : snapshot) fn(*c);
+void Scene::Enabled(Component& c) {
+    if (!c.started_) starting_.Insert(c);
+    if (c.updates_) updating_.Insert(c);
+    if (c.drawsGui_) gui_.Insert(c);
+}
+
+void Scene::Disabled(Component& c) {
+    starting_.Erase(c);
+    updating_.Erase(c);
+    gui_.Erase(c);
+}
+
+// A component arriving from another scene takes its place in this scene's lists; one leaving, out of them.
+void Scene::Join(Component& c) {
+    c.serial_ = componentsAdded_++;
+    if (c.enabledCalled_) Enabled(c);
+    if (c.HasTimedWork()) Scheduled(c);
+}
+
+void Scene::Leave(Component& c) {
+    Disabled(c);
+    stepping_.Erase(c);
 }
 
 void Scene::Awake() {
@@ -168,39 +201,40 @@ void Scene::Awake() {
 }
 
 void Scene::StartPending() {
-    // Only a component made or enabled since the last pass can be waiting for its start.
-    if (!startsPending_) return;
-    startsPending_ = false;
-    ForEachComponent([](Component& c) {
+    starting_.ForEach(componentsAdded_, [this](Component& c) {
         if (c.created_ && !c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) {
             c.started_ = true;
+            starting_.Erase(c);
             c.OnStart();
         }
     });
 }
 
 void Scene::Update() {
-    ForEachComponent(
-        [](Component& c) {
-            if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) c.OnUpdate();
-        },
-        true);
+    updating_.ForEach(componentsAdded_, [this](Component& c) {
+        if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) {
+            c.OnUpdate();
+            if (!c.updates_) updating_.Erase(c);
+        }
+    });
 }
 
 void Scene::StepSequences(double scaledTime, std::int64_t frame) {
-    ForEachComponent([&](Component& c) {
+    stepping_.ForEach(componentsAdded_, [&](Component& c) {
         if (c.pendingDestroy_) return;
         c.StepInvokes(scaledTime);
         if (!c.sequences_.empty()) c.StepSequences(scaledTime, frame);
+        if (!c.HasTimedWork()) stepping_.Erase(c);
     });
 }
 
 void Scene::Gui() {
-    ForEachComponent(
-        [](Component& c) {
-            if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) c.OnGui();
-        },
-        true);
+    gui_.ForEach(componentsAdded_, [this](Component& c) {
+        if (c.started_ && !c.pendingDestroy_ && c.isActiveAndEnabled()) {
+            c.OnGui();
+            if (!c.drawsGui_) gui_.Erase(c);
+        }
+    });
 }
 
 void Scene::FlushDestroyed() {
@@ -225,16 +259,21 @@ void Scene::FlushDestroyed() {
             for (auto& c : o->components_) {
                 if (c->enabledCalled_) {
                     c->enabledCalled_ = false;
+                    Disabled(*c);
                     c->OnDisable();
                 }
                 if (c->created_) c->OnDestroy();
             }
         for (auto* c : doomedComponents) {
+            Leave(*c);
             auto& list = c->owner_->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
                        list.end());
         }
+        for (auto& [tag, list] : tagged_)
+            std::erase_if(list, [](const GameObject* o) { return o->pendingDestroy_; });
         for (auto* o : doomed) {
+            for (auto& c : o->components_) Leave(*c);
             if (o->parent_ && !o->parent_->pendingDestroy_) {
                 auto& siblings = o->parent_->children_;
                 siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
@@ -258,6 +297,8 @@ std::vector<std::unique_ptr<GameObject>> Scene::ReleaseSurvivors() {
         if (!o->parent_ && o->dontDestroyOnLoad_ && !o->pendingDestroy_) o->CollectSubtree(keep);
     std::vector<std::unique_ptr<GameObject>> out;
     for (auto* k : keep) {
+        for (auto& c : k->components_) Leave(*c);
+        Untag(*k);
         auto it = std::find_if(objects_.begin(), objects_.end(), [k](auto& p) { return p.get() == k; });
         out.push_back(std::move(*it));
         objects_.erase(it);
@@ -266,12 +307,15 @@ std::vector<std::unique_ptr<GameObject>> Scene::ReleaseSurvivors() {
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> root, std::vector<std::unique_ptr<GameObject>> descendants) {
-    root->scene_ = this;
-    objects_.push_back(std::move(root));
-    for (auto& d : descendants) {
-        d->scene_ = this;
-        objects_.push_back(std::move(d));
-    }
+    auto arrive = [this](std::unique_ptr<GameObject> object) {
+        object->scene_ = this;
+        object->order_ = objectsAdded_++;
+        Tag(*object);
+        for (auto& c : object->components_) Join(*c);
+        objects_.push_back(std::move(object));
+    };
+    arrive(std::move(root));
+    for (auto& d : descendants) arrive(std::move(d));
 }
 
 }  // namespace engine

@@ -1,13 +1,15 @@
 #pragma once
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 
@@ -36,6 +38,8 @@ public:
     GameObject* FindIncludingInactive(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The same, appended to `out`: a caller asking every frame keeps one list.
+    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     template <typename T>
     T* FindObjectOfType() const {
         for (auto& o : objects_)
@@ -68,24 +72,51 @@ public:
     void Adopt(std::unique_ptr<GameObject> root, std::vector<std::unique_ptr<GameObject>> descendants);
     std::vector<std::unique_ptr<GameObject>> ReleaseSurvivors();
 
+    // Components the frame's passes visit: those waiting for OnStart, updating, drawing GUI, and
+    // those with delayed calls or sequences to step.
+    std::size_t startingCount() const { return starting_.size(); }
+    std::size_t updatingCount() const { return updating_.size(); }
+    std::size_t guiCount() const { return gui_.size(); }
+    std::size_t steppingCount() const { return stepping_.size(); }
+    // Moves on each time a component is added to the scene or arrives from another: a list of the
+    // scene's components kept elsewhere is complete while it stands still.
+    std::uint64_t componentsAdded() const { return componentsAdded_; }
+
 private:
     friend class GameObject;
-    friend void ActivateComponent(Component& component);
+    friend class Component;
+    friend void ActivateComponent(Component&);
+    friend void DeactivateComponent(Component&);
     void NotifyActivated(GameObject& object);
     void NotifyDeactivated(GameObject& object);
     void NotifyComponentAdded(GameObject& object, Component& component);
-    // `framePass`: the update or GUI pass, which leaves out components of data only.
-    template <typename Fn>
-    void ForEachComponent(Fn&& fn, bool framePass = false);
+    // Keep the passes' lists in step with a component's state.
+    void Enabled(Component& component);
+    void Disabled(Component& component);
+    void Scheduled(Component& component) { stepping_.Insert(component); }
+    void Join(Component& component);
+    void Leave(Component& component);
+    // The objects of each tag, in scene order, so a search by tag reads only its own.
+    void Tag(GameObject& object);
+    void Untag(GameObject& object);
+    const std::vector<GameObject*>* Tagged(std::string_view tag) const;
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::uint64_t objectsAdded_ = 0;
+    std::uint64_t componentsAdded_ = 0;
+    ComponentList starting_{1};
+    ComponentList updating_{2};
+    ComponentList gui_{4};
+    ComponentList stepping_{8};
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view tag) const { return std::hash<std::string_view>{}(tag); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
     bool live_ = false;
     int buildDepth_ = 0;
     bool hasPendingDestroy_ = false;
-    std::vector<Component*> snapshot_;
-    int passes_ = 0;
-    bool startsPending_ = false;
 };
 
 // Runs a component's enable-side lifecycle (OnCreate once, then OnEnable) when its object is active.

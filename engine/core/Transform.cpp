@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <cstring>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -7,11 +9,33 @@
 
 namespace engine {
 
+namespace {
+template <typename Inputs>
+bool Same(const Inputs& a, const Inputs& b) {
+    return std::memcmp(&a, &b, sizeof(Inputs)) == 0;
+}
+}  // namespace
+
+const glm::mat4& Transform::World() const {
+    static_assert(sizeof(MatrixCache::Inputs) == 26 * sizeof(float) + sizeof(std::uint32_t), "no padding");
+    MatrixCache::Inputs inputs;
+    inputs.position = localPosition;
+    inputs.rotation = localRotation;
+    inputs.scale = localScale;
+    const GameObject* parent = owner_.parent();
+    inputs.hasParent = parent ? 1u : 0u;
+    inputs.parent = parent ? parent->transform().World() : glm::mat4(1.0f);
+    if (matrix_.valid && Same(inputs, matrix_.inputs)) return matrix_.world;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                            glm::scale(glm::mat4(1.0f), localScale);
+    matrix_.world = parent ? inputs.parent * local : local;
+    matrix_.inputs = inputs;
+    matrix_.valid = true;
+    return matrix_.world;
+}
+
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
-    if (auto* parent = owner_.parent()) return parent->transform().localToWorld() * local;
-    return local;
+    return World();
 }
 
 glm::vec3 Transform::position() const {
@@ -20,8 +44,17 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    if (auto* parent = owner_.parent()) return parent->transform().rotation() * localRotation;
-    return localRotation;
+    const GameObject* parent = owner_.parent();
+    if (!parent) return localRotation;
+    static_assert(sizeof(RotationCache::Inputs) == 8 * sizeof(float), "no padding");
+    RotationCache::Inputs inputs;
+    inputs.local = localRotation;
+    inputs.parent = parent->transform().rotation();
+    if (rotation_.valid && Same(inputs, rotation_.inputs)) return rotation_.world;
+    rotation_.world = inputs.parent * localRotation;
+    rotation_.inputs = inputs;
+    rotation_.valid = true;
+    return rotation_.world;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -39,11 +72,11 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+    return glm::vec3(World() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));
+    return glm::vec3(glm::inverse(World()) * glm::vec4(world, 1.0f));
 }
 
 void Transform::LookAt(const glm::vec3& target) {

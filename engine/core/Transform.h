@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -7,7 +9,8 @@ namespace engine {
 class GameObject;
 
 // Position, rotation and scale of an object, local to its parent. World values are
-// derived through the parent chain.
+// derived through the parent chain; each transform keeps what it last derived beside the values it
+// derived it from, so a world value is worked out again only once one of them has changed.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -44,7 +47,32 @@ public:
     GameObject& gameObject() const { return owner_; }
 
 private:
+    // A derived world value and the inputs it came from, compared bit for bit (they hold no padding),
+    // so what a cache hands back is exactly what working it out again would give.
+    struct MatrixCache {
+        struct Inputs {
+            glm::vec3 position{0.0f};
+            glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+            glm::vec3 scale{1.0f};
+            glm::mat4 parent{1.0f};
+            std::uint32_t hasParent = 0;
+        } inputs;
+        glm::mat4 world{1.0f};
+        bool valid = false;
+    };
+    struct RotationCache {
+        struct Inputs {
+            glm::quat local{1.0f, 0.0f, 0.0f, 0.0f};
+            glm::quat parent{1.0f, 0.0f, 0.0f, 0.0f};
+        } inputs;
+        glm::quat world{1.0f, 0.0f, 0.0f, 0.0f};
+        bool valid = false;
+    };
+    const glm::mat4& World() const;
+
     GameObject& owner_;
+    mutable MatrixCache matrix_;
+    mutable RotationCache rotation_;
 };
 
 // Rotation that looks along `forward` with `up` as up (both world space).

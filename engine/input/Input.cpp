@@ -368,6 +368,7 @@ void Input::BeginFrame(Engine&) {
     std::vector<Event> events = std::move(queued_);
     queued_ = std::move(nextFrame_);
     nextFrame_.clear();
+    tookEvents_ = !events.empty();
     ApplyFrameEvents(std::move(events));
     Publish();
 }

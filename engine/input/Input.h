@@ -164,6 +164,9 @@ public:
     bool relativeMouseWanted() const { return relativeMouse_; }
 
     void BeginFrame(Engine&) override;
+    // Whether any event reached this frame (a key, button, touch, mouse or stick moved, text typed),
+    // blocked or not: the frame pacer wakes a resting screen for it.
+    bool tookEvents() const { return tookEvents_; }
 
 private:
     struct Event {
@@ -197,6 +200,7 @@ private:
     InputState raw_;
     std::function<bool()> blocker_;
     bool blocked_ = false;
+    bool tookEvents_ = false;
     bool relativeMouse_ = false;
     bool mouseTouching_ = false;  // the free cursor's left button is down as a touch
     InputDevice device_ = InputDevice::Touch;

@@ -256,10 +256,16 @@ std::optional<glm::vec3> NavMesh::Raycast(const glm::vec3& from, const glm::vec3
     return start + (to - start) * t;
 }
 
-glm::vec3 NavMesh::MoveAlongSurface(const glm::vec3& from, const glm::vec3& to) const {
+glm::vec3 NavMesh::MoveAlongSurface(const glm::vec3& from, const glm::vec3& to, Place* place) const {
     if (!impl_) return to;
-    glm::vec3 start;
-    const dtPolyRef ref = impl_->Nearest(from, start);
+    glm::vec3 start = from;
+    dtPolyRef ref = 0;
+    if (place && place->polygon && place->point == from &&
+        impl_->mesh->isValidPolyRef(static_cast<dtPolyRef>(place->polygon)))
+        ref = static_cast<dtPolyRef>(place->polygon);
+    else
+        ref = impl_->Nearest(from, start);
+    if (place) place->polygon = 0;
     if (!ref) return from;
     float result[3];
     dtPolyRef visited[16];
@@ -270,6 +276,7 @@ glm::vec3 NavMesh::MoveAlongSurface(const glm::vec3& from, const glm::vec3& to) 
         return start;
     float h = result[1];
     if (dtStatusSucceed(impl_->query->getPolyHeight(visited[count - 1], result, &h))) result[1] = h;
+    if (place) *place = {ToGlm(result), visited[count - 1]};
     return ToGlm(result);
 }
 

@@ -51,8 +51,16 @@ public:
     // Walks the mesh surface from `from` towards `to` in a straight line; the point where the
     // mesh's edge stops it, or nullopt when the way is clear.
     std::optional<glm::vec3> Raycast(const glm::vec3& from, const glm::vec3& to) const;
-    // Where a walker at `from` ends up moving towards `to`, kept on the mesh and at its height.
-    glm::vec3 MoveAlongSurface(const glm::vec3& from, const glm::vec3& to) const;
+    // A walker's place on this mesh between moves: the point it was left on and the polygon under it.
+    // A move from that very point starts on that polygon instead of looking for it again. A place is
+    // only good for the mesh that made it: forget it when the mesh is built again.
+    struct Place {
+        glm::vec3 point{0.0f};
+        std::uint64_t polygon = 0;  // none known
+    };
+    // Where a walker at `from` ends up moving towards `to`, kept on the mesh and at its height; with a
+    // place, it starts from the place when `from` is its point, and leaves the place where it ends.
+    glm::vec3 MoveAlongSurface(const glm::vec3& from, const glm::vec3& to, Place* place = nullptr) const;
 
 private:
     struct Impl;

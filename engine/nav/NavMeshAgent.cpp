@@ -49,6 +49,7 @@ void NavMeshAgent::ResetPath() {
     corners_.clear();
     hasPath_ = false;
     remaining_ = 0.0f;
+    place_ = {};
 }
 
 bool NavMeshAgent::Warp(const glm::vec3& position) {
@@ -63,6 +64,7 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
 }
 
 void NavMeshAgent::Replan(const NavMesh& mesh) {
+    place_ = {};
     if (!hasPath_) return;
     if (mesh.empty() || !SetDestination(destination_)) ResetPath();
 }
@@ -106,7 +108,7 @@ void NavMeshAgent::Step(float seconds, const NavMesh& mesh) {
         const float d = glm::length(to);
         if (d > 1e-6f) heading = to / d;
         const float stepLen = std::min(budget, d);
-        pos = mesh.MoveAlongSurface(pos, pos + heading * stepLen);
+        pos = mesh.MoveAlongSurface(pos, pos + heading * stepLen, &place_);
         budget -= stepLen;
         if (stepLen >= d && next_ + 1 < corners_.size())
             ++next_;

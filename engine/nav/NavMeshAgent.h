@@ -4,10 +4,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/nav/NavMesh.h"
 
 namespace engine {
 
-class NavMesh;
 class NavigationSystem;
 
 // Walks its object along a path on the navigation mesh in game time: speeds up with
@@ -54,6 +54,7 @@ private:
     float currentSpeed_ = 0.0f;
     glm::vec3 velocity_{0.0f};
     glm::vec3 destination_{0.0f};
+    NavMesh::Place place_;  // where the last step left it, on the current mesh
 };
 
 }  // namespace engine

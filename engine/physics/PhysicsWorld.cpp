@@ -151,6 +151,7 @@ struct PhysicsWorld::Impl {
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         bool dynamic = false;
+        bool upright = false;  // a character's capsule, which never tilts
     };
 
     // Bullet's default pools hold 4,096 contact manifolds and 4,096 collision algorithms, some 4 MB
@@ -168,6 +169,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<std::unique_ptr<Body>> bodies;
+    int simulated = 0;  // bodies the solver moves; without one a step has nothing to simulate
     std::set<std::pair<const Collider*, const Collider*>> touching;  // (trigger, other)
 
     Body* Find(const Collider& c) {
@@ -176,13 +178,11 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
-    static bool Upright(const Collider& c) { return dynamic_cast<const CharacterController*>(&c) != nullptr; }
-
     btTransform PoseOf(const Body& body) const {
         const Transform& t = body.collider->transform();
         const glm::quat rot = t.rotation();
         const glm::vec3 centre = t.position() + rot * body.offset;
-        return btTransform(Upright(*body.collider) ? btQuaternion::getIdentity() : ToBt(rot), ToBt(centre));
+        return btTransform(body.upright ? btQuaternion::getIdentity() : ToBt(rot), ToBt(centre));
     }
 
     void Sync(Body& body) {
@@ -201,6 +201,12 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(btVector3(0, -9.81f, 0));
+    // Every moving collider (each enemy's body, head and capsule) would otherwise look for new pairs
+    // through both trees each time its box is updated; one pass per step finds them all.
+    impl_->broadphase.m_deferedcollide = true;
+    // A moving collider's box in the tree reaches ahead of it by its own half size, so a walker
+    // updates the tree every few frames rather than every frame; pairs and rays still test exactly.
+    impl_->broadphase.setVelocityPrediction(1.0f);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -224,6 +230,7 @@ void PhysicsWorld::Add(Collider& collider) {
     if (collider.world_ || !collider.isActiveAndEnabled() || collider.gameObject().destroyed()) return;
     auto body = std::make_unique<Impl::Body>();
     body->collider = &collider;
+    body->upright = dynamic_cast<const CharacterController*>(&collider) != nullptr;
     const glm::vec3 scale = WorldScale(collider.gameObject());
     body->shape = collider.MakeShape(scale);
     body->offset = collider.center * scale;
@@ -260,6 +267,7 @@ void PhysicsWorld::Add(Collider& collider) {
             rigid->setCcdMotionThreshold(r * 0.5f);
             rigid->setCcdSweptSphereRadius(r * 0.5f);
             body->dynamic = true;
+            ++impl_->simulated;
         }
         if (collider.isTrigger)
             rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -293,6 +301,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& b) { return b->collider == &collider; });
     if (it == bodies.end()) return;
     Impl::Body& body = **it;
+    if (body.dynamic) --impl_->simulated;
     if (auto* rigid = btRigidBody::upcast(body.object.get())) {
         if (body.rigidbody) {
             body.rigidbody->velocity_ = ToGlm(rigid->getLinearVelocity());
@@ -340,8 +349,10 @@ void PhysicsWorld::Step(float seconds) {
         if (b->rigidbody && !b->dynamic)
             if (auto* rigid = btRigidBody::upcast(b->object.get()))
                 rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
+    // Queries, character moves and triggers read the colliders where Sync left them; only simulated
+    // bodies (a grenade in flight) need the solver, and a crowd of walkers costs it a pair search a step.
     const int maxSteps = std::min(kMaxSubSteps, static_cast<int>(std::ceil(seconds / kFixedStep)) + 1);
-    impl_->world.stepSimulation(seconds, maxSteps, kFixedStep);
+    if (impl_->simulated > 0) impl_->world.stepSimulation(seconds, maxSteps, kFixedStep);
     for (auto& b : impl_->bodies) {
         if (!b->dynamic) continue;
         const btTransform& pose = b->object->getWorldTransform();

@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <map>
+#include <thread>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/DisplaySettings.h"
@@ -78,6 +81,15 @@ MouseButton MouseButtonOf(Uint8 button) {
     return button == SDL_BUTTON_RIGHT    ? MouseButton::Right
            : button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
                                          : MouseButton::Left;
+}
+
+// The monotonic clock is shared by every process of the machine: the one that started this one reads
+// the moment against its own clock.
+void ReportPresented(const std::filesystem::path& file, Logbook& log) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::ofstream out(file, std::ios::trunc);
+    out << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() << "\n";
+    if (!out) log.Write("Cannot write the first frame's time to " + file.string());
 }
 
 struct ControllerCloser {
@@ -202,9 +214,23 @@ std::unique_ptr<Platform> Platform::Create(Engine& engine, const WindowOptions& 
     DisableScreenSaver();
 
     std::unique_ptr<Platform> platform(new Platform(std::move(impl)));
+    if (!options.maxFps || *options.maxFps > 0) {
+        FramePacer::Settings pacing;
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(platform->impl_->window);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+            pacing.refreshHz = mode.refresh_rate;
+        pacing.swapWaits = options.vsync && SDL_GL_GetSwapInterval() == 1;
+        if (options.maxFps) pacing.capHz = *options.maxFps;
+        platform->pacer_.emplace(pacing);
+        if (!pacing.swapWaits)
+            engine.log.Write("No vsync: frames are paced to " +
+                             std::to_string(static_cast<int>(pacing.refreshHz)) + " Hz");
+    }
     platform->engine_ = &engine;
     platform->fullscreenByOption_ = platform->fullscreen_ = options.fullscreen;
     platform->vsyncAllowed_ = platform->vsync_ = options.vsync;
+    platform->firstFrameReport_ = options.firstFrameReport;
     platform->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     return platform;
 }
@@ -287,6 +313,12 @@ void Platform::ApplyDisplaySettings(const DisplaySettings& display) {
     if (vsync != vsync_) {
         vsync_ = vsync;
         if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync) SDL_GL_SetSwapInterval(0);
+        // The pacer waits out a refresh itself where the swap no longer does.
+        if (pacer_) {
+            FramePacer::Settings pacing = pacer_->settings();
+            pacing.swapWaits = vsync && SDL_GL_GetSwapInterval() == 1;
+            pacer_.emplace(pacing);
+        }
     }
 }
 
@@ -311,6 +343,12 @@ void Platform::PumpEvents(Engine& engine) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocus(engine, false);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(engine, true);
+                // What the window showed may be gone: the next frame is drawn whatever it holds.
+                if (renderer_ &&
+                    (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                     e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                    renderer_->RequestRepaint();
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -371,9 +409,26 @@ void Platform::PumpEvents(Engine& engine) {
     if (auto* screen = engine.Find<Screen>()) screen->SetPixels(drawable.x, drawable.y);
 }
 
+void Platform::EndFrame(Engine&) {
+    // A frame the renderer did not draw (it would show what is on screen already) is not presented.
+    if (!renderer_ || renderer_->drewLastFrame()) SwapBuffers();
+}
+
+void Platform::WaitForNextFrame(const FramePacer::Wait& wait) {
+    using Clock = FramePacer::Clock;
+    if (wait.length <= Clock::duration::zero()) return;
+    const Clock::time_point due = Clock::now() + wait.length;
+    if (wait.endsOnInput) {
+        // Events end the wait; SDL counts in whole milliseconds, the rest is slept below.
+        const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(wait.length).count();
+        if (millis > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(millis)) == 1) return;
+    }
+    std::this_thread::sleep_until(due);
+}
+
 void Platform::SwapBuffers() {
     SDL_GL_SwapWindow(impl_->window);
-    ++presented_;
+    if (++presented_ == 1 && !firstFrameReport_.empty()) ReportPresented(firstFrameReport_, engine_->log);
 }
 
 bool Platform::Screenshot(const std::string& path) {
@@ -383,6 +438,7 @@ bool Platform::Screenshot(const std::string& path) {
     }
     const glm::ivec2 size = drawableSize();
     renderer_->SetDrawableSize(size.x, size.y);
+    renderer_->RequestRepaint();
     renderer_->DrawFrame(*engine_);
     renderer_->Finish();
     const std::vector<std::uint8_t> pixels = renderer_->ReadPixels();

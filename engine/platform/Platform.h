@@ -1,12 +1,15 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/WindowOptions.h"
 
 namespace engine {
@@ -61,7 +64,12 @@ public:
     void Log(const std::string& line);
 
     void BeginFrame(Engine& engine) override;
-    void EndFrame(Engine&) override { SwapBuffers(); }
+    void EndFrame(Engine&) override;
+
+    // When the real-clock loop runs its frames; none when the options asked for no limit.
+    FramePacer* pacer() { return pacer_ ? &*pacer_ : nullptr; }
+    // Sleeps the wait out; an idle wait ends early when an event arrives.
+    void WaitForNextFrame(const FramePacer::Wait& wait);
 
 private:
     friend class SdlVirtualGamepad;
@@ -81,6 +89,8 @@ private:
     bool quitNotified_ = false;
     bool controllersStarted_ = false;
     std::int64_t presented_ = 0;
+    std::filesystem::path firstFrameReport_;
+    std::optional<FramePacer> pacer_;
     std::vector<std::function<void(bool)>> focusHandlers_;
     std::vector<std::function<void()>> quitHandlers_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,15 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // Frames a second at most in the real-clock loop. None: the display's refresh where vsync does
+    // not pace them already. 0: no limit, every frame drawn and nothing waited for. N: at most N.
+    std::optional<int> maxFps;
     std::string title;  // the window's caption, given by the app
     // Where the renderer keeps its linked shaders between runs; none when empty.
     std::filesystem::path programCache;
+    // When set, the moment the first frame was presented is written to this file (nanoseconds of the
+    // system's monotonic clock), so a program that started this one can time its start from outside.
+    std::filesystem::path firstFrameReport;
 };
 
 // Reads --fullscreen, --width N and --height N; other arguments are left to their owners.

@@ -78,9 +78,26 @@ void RealClockFrames::Stop(Engine& engine) {
 }
 
 void RunRealClock(Engine& engine, std::int64_t maxFrames) {
+    using Clock = FramePacer::Clock;
+    Platform* platform = engine.Find<Platform>();
+    Renderer* renderer = engine.Find<Renderer>();
+    const Input* input = engine.Find<Input>();
+    FramePacer* pacer = platform ? platform->pacer() : nullptr;
+    if (pacer && renderer) renderer->DrawOnlyChanges(true);
     RealClockFrames clock;
-    for (std::int64_t frame = 0; !engine.quitRequested && (maxFrames <= 0 || frame < maxFrames); ++frame)
+    for (std::int64_t frame = 0; !engine.quitRequested && (maxFrames <= 0 || frame < maxFrames); ++frame) {
+        const auto begun = Clock::now();
+        const std::int64_t presented = platform ? platform->framesPresented() : 0;
         clock.RunFrame(engine);
+        if (!pacer) continue;
+        const bool trustedSwap = pacer->swapWaits();
+        pacer->FrameDone(begun, {input && input->tookEvents(), platform->framesPresented() != presented});
+        if (trustedSwap && !pacer->swapWaits())
+            engine.log.Write("Vsync does not hold: frames are paced to " +
+                             std::to_string(static_cast<int>(pacer->settings().refreshHz)) + " Hz");
+        platform->WaitForNextFrame(pacer->NextWait(Clock::now()));
+    }
+    if (pacer && renderer) renderer->DrawOnlyChanges(false);
     RealClockFrames::Stop(engine);
 }
 

@@ -40,9 +40,10 @@ private:
     std::optional<std::chrono::steady_clock::time_point> last_;
 };
 
-// The desktop's real-clock main loop: one frame per presented image (vsync). Stops when the engine is
-// asked to quit or after `maxFrames` frames (0: no limit); runs the platform's quit handlers on the way
-// out.
+// The desktop's real-clock main loop: frames as the platform's FramePacer spaces them (one a display
+// refresh; a resting screen ten a second until input or a change), each drawn only when its picture
+// changed. Stops when the engine is asked to quit or after `maxFrames` frames (0: no limit); runs the
+// platform's quit handlers on the way out.
 void RunRealClock(Engine& engine, std::int64_t maxFrames = 0);
 
 }  // namespace engine

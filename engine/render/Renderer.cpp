@@ -78,8 +78,21 @@ void Renderer::DrawFrame(Engine& engine) {
     if (*showFrameRate_ || (display && display->showFrameRate)) DrawFrameRate();
     if (!batch_.commands().empty()) frame_.passes.emplace_back(BuildCanvasPass(batch_, size_, fonts_));
     *stats_ = CountStats(frame_);
-    driver_->Draw(frame_);
+    drew_ = true;
+    if (onlyChanges_) {
+        next_.Take(frame_);
+        drew_ = repaint_ || !next_.SameAs(drawn_);
+        if (drew_) std::swap(drawn_, next_);
+    }
+    repaint_ = false;
+    if (drew_) driver_->Draw(frame_);
     frame_.passes.clear();  // holds on to no mesh or texture until the next frame
+}
+
+void Renderer::DrawOnlyChanges(bool on) {
+    onlyChanges_ = on;
+    drawn_.Clear();
+    next_.Clear();
 }
 
 void Renderer::Finish() {

@@ -12,6 +12,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/FontSet.h"
 #include "engine/render/Frame.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/ReferenceCanvas.h"
 #include "engine/render/RenderDriver.h"
 #include "engine/render/UiBatch.h"
@@ -44,8 +45,14 @@ public:
     void AddOverlay(UiPass overlay, int order = 0);
 
     void Render(Engine& engine) override;
-    // Draws the whole frame into the back buffer.
+    // Draws the whole frame into the back buffer. While only changes are drawn, a frame whose picture
+    // would be the one last drawn is not drawn at all (nor, then, presented).
     void DrawFrame(Engine& engine);
+    // The real-clock loop draws only changes; scenario runs and tests draw every frame.
+    void DrawOnlyChanges(bool on);
+    // The next frame is drawn whatever it holds (the window was uncovered, a screenshot is taken).
+    void RequestRepaint() { repaint_ = true; }
+    bool drewLastFrame() const { return drew_; }
     // Waits for the GPU to finish the frame.
     void Finish();
     // The frame just drawn, RGBA rows top to bottom.
@@ -77,6 +84,10 @@ private:
     std::shared_ptr<bool> showFrameRate_ = std::make_shared<bool>(false);
     std::deque<std::chrono::steady_clock::time_point> frameTimes_;
     bool consoleValues_ = false;
+    bool onlyChanges_ = false;
+    bool repaint_ = false;
+    bool drew_ = false;
+    FrameSignature drawn_, next_;  // the picture on screen, and the one this frame would draw
 };
 
 }  // namespace engine

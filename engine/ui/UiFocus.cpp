@@ -40,6 +40,20 @@ bool Reaches(Selectable& s) {
            s.gameObject().GetComponent<RectTransform>() && UiEventSystem::ControlAt(CentreOf(s)) == &s;
 }
 
+glm::vec2 LeftStick(const InputState& input) {
+    return {input.GetAxis(GamepadAxis::LeftX), input.GetAxis(GamepadAxis::LeftY)};
+}
+
+bool StickPushed(glm::vec2 stick) {
+    return std::max(std::abs(stick.x), std::abs(stick.y)) > kStickPush;
+}
+
+bool AnyWentDown(const InputState& input) {
+    for (size_t b = 0; b < static_cast<size_t>(GamepadButton::Count); ++b)
+        if (input.GetButtonDown(static_cast<GamepadButton>(b))) return true;
+    return input.anyKeyDown();
+}
+
 glm::vec2 Unit(UiFocus::Direction d) {
     switch (d) {
         case UiFocus::Direction::Up:
@@ -160,9 +174,9 @@ void UiFocus::PressHotkeys(const InputState& input) {
 }
 
 std::optional<UiFocus::Direction> UiFocus::StickDirection(const InputState& input, double now) {
-    const glm::vec2 stick{input.GetAxis(GamepadAxis::LeftX), input.GetAxis(GamepadAxis::LeftY)};
+    const glm::vec2 stick = LeftStick(input);
     std::optional<Direction> pushed;
-    if (std::max(std::abs(stick.x), std::abs(stick.y)) > kStickPush) {
+    if (StickPushed(stick)) {
         if (std::abs(stick.x) > std::abs(stick.y))
             pushed = stick.x > 0 ? Direction::Right : Direction::Left;
         else
@@ -189,8 +203,15 @@ void UiFocus::BeginFrame(Engine& engine) {
                     [](const Touch& t) { return t.phase == TouchPhase::Began; }))
         keysShowFocus_ = false;
     if (held_) return;
-    const bool suspended = suspended_ && suspended_();
-    if (!suspended) {
+    // Whether the game is being played looks through the widgets shown, so it is asked only in a frame
+    // whose keys, buttons, stick or highlight depend on it.
+    std::optional<bool> suspendedNow;
+    const auto suspended = [&] {
+        if (!suspendedNow) suspendedNow = suspended_ && suspended_();
+        return *suspendedNow;
+    };
+    const bool wentDown = AnyWentDown(in);
+    if ((wentDown || stickHeld_ || StickPushed(LeftStick(in))) && !suspended()) {
         const bool shift = in.GetKey(Key::LeftShift);
         std::optional<Direction> direction = StickDirection(in, engine.time.unscaledTime);
         const std::pair<Key, Direction> arrows[] = {{Key::Up, Direction::Up},
@@ -223,9 +244,9 @@ void UiFocus::BeginFrame(Engine& engine) {
             Back();
         }
     }
-    if (suspended) PressHotkeys(in);
+    if (wentDown && suspended()) PressHotkeys(in);
     const bool gamepad = input->device() == InputDevice::Gamepad;
-    shown_ = !suspended && (gamepad || (keysShowFocus_ && input->device() == InputDevice::Keyboard));
+    shown_ = (gamepad || (keysShowFocus_ && input->device() == InputDevice::Keyboard)) && !suspended();
     Selectable* focus = shown_ ? Current() : focus_.get();
     if (focus) focus->SetHighlighted(shown_);
 }

@@ -90,10 +90,16 @@ void Navigation::OnGui() {
     if (MapRotation) gui.RotateAroundPivot(-heading, c);
 
     auto texture = [this](size_t i) { return i < Navtexture.size() ? Navtexture[i] : nullptr; };
-    if (EnemyTag.size() > 0 && EnemyTag[0] == "Flesh")
-        DrawNav(engine.FindGameObjectsWithTag("Flesh"), texture(0));
-    if (EnemyTag.size() > 1 && EnemyTag[1] == "Dead")
-        DrawNav(engine.FindGameObjectsWithTag("Dead"), texture(1));
+    if (EnemyTag.size() > 0 && EnemyTag[0] == "Flesh") {
+        tagged_.clear();
+        engine.FindGameObjectsWithTag("Flesh", tagged_);
+        DrawNav(tagged_, texture(0));
+    }
+    if (EnemyTag.size() > 1 && EnemyTag[1] == "Dead") {
+        tagged_.clear();
+        engine.FindGameObjectsWithTag("Dead", tagged_);
+        DrawNav(tagged_, texture(1));
+    }
 
     if (NavBG) gui.DrawTexture({inposition.x, inposition.y, Size, Size}, NavBG);
     gui.RotateAroundPivot(heading, c);

@@ -50,6 +50,7 @@ private:
     void FixScale();
     float heading() const;
 
+    std::vector<engine::GameObject*> tagged_;  // the objects of one marker's tag, kept from pass to pass
     int markersDrawn_ = 0;
     bool reportedMissingTexture_ = false;
 };

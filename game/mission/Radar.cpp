@@ -49,21 +49,31 @@ void Radar::createRadarObjects() {
 void Radar::OnUpdate() {
     if (!startradar) return;
     const glm::vec3 centre = transform().position();
+    // The helper turns toward each far enemy in turn and the rim marker goes out along its forward
+    // axis; the helper is only turned for the last one, the others take the direction it would face.
+    const glm::vec3 helper = helptransform ? helptransform->transform().position() : centre;
+    glm::vec3 lastFar(0.0f);
+    bool anyFar = false;
     for (size_t i = 0; i < radarobjects.size(); ++i) {
         auto& r = radarobjects[i];
         auto* b = i < borderobjects.size() ? borderobjects[i].get() : nullptr;
         if (!r || !b) continue;
-        const float d = glm::distance(r->transform().position(), centre);
+        const glm::vec3 at = r->transform().position();
+        const float d = glm::distance(at, centre);
         if (d > switchDistance) {
             if (!helptransform) {
                 if (!reportedMissingHelper_) engine::Log("Radar: no helptransform, rim markers stay put");
                 reportedMissingHelper_ = true;
                 continue;
             }
-            helptransform->transform().LookAt(r->transform().position());
-            b->transform().SetPosition(centre + switchDistance * helptransform->transform().forward());
+            const glm::vec3 toward = at - helper;
+            const glm::vec3 forward = glm::dot(toward, toward) < 1e-12f ? helptransform->transform().forward()
+                                                                        : glm::normalize(toward);
+            b->transform().SetPosition(centre + switchDistance * forward);
             b->SetLayer(mission::layers::Radar);
             r->SetLayer(mission::layers::Invisible);
+            lastFar = at;
+            anyFar = true;
         } else if (b->parent() && b->parent()->CompareTag("Dead")) {
             b->SetLayer(mission::layers::Dead);
             r->SetLayer(mission::layers::Dead);
@@ -72,6 +82,7 @@ void Radar::OnUpdate() {
             r->SetLayer(mission::layers::Radar);
         }
     }
+    if (anyFar) helptransform->transform().LookAt(lastFar);
 }
 
 void Radar::enemyRadar() {

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PointLight.h"
+#include "engine/render/Renderer.h"
 #include "kits/shooter/KitLayers.h"
 #include "kits/shooter/KitNpcDamage.h"
 #include "kits/shooter/KitPaint.h"
@@ -117,9 +118,21 @@ KitEffects::KitEffects(engine::ParticleSystem& particles, engine::DecalSet& deca
     : particles_(particles), decals_(decals) {
     particles.layer = layers::Effects;
     decals.layer = layers::Effects;
-    const auto add = [&](engine::TextureAtlas::Painter sprite, glm::vec4 from, glm::vec4 to,
-                         Material::Blend blend) {
-        return particles.AddLook({std::move(sprite), from, to, blend});
+}
+
+// Painting the sprites takes a new player's start some 20 ms: it waits for the second frame, as the
+// sound device does, or for the first effect, whichever comes first. Where nothing draws (a headless
+// run) only an effect paints them.
+void KitEffects::BeginFrame(engine::Engine& engine) {
+    if (!painted_ && ++framesBegun_ >= 2 && engine.Find<engine::Renderer>()) Paint();
+}
+
+void KitEffects::Paint() {
+    if (painted_) return;
+    painted_ = true;
+    const auto add = [this](engine::TextureAtlas::Painter sprite, glm::vec4 from, glm::vec4 to,
+                            Material::Blend blend) {
+        return particles_.AddLook({std::move(sprite), from, to, blend});
     };
     using B = Material::Blend;
     looks_.flash = add(Star, {1.0f, 0.85f, 0.55f, 1.0f}, {1.0f, 0.5f, 0.15f, 0.0f}, B::Additive);
@@ -140,7 +153,9 @@ KitEffects::KitEffects(engine::ParticleSystem& particles, engine::DecalSet& deca
     for (size_t s = 0; s < 7; ++s)
         looks_.dust[s] = add(Puff, dust[s], glm::vec4(glm::vec3(dust[s]) * 1.05f, 0.0f), B::Alpha);
 
-    const auto mark = [&](engine::TextureAtlas::Painter sprite) { return decals.AddLook(std::move(sprite)); };
+    const auto mark = [this](engine::TextureAtlas::Painter sprite) {
+        return decals_.AddLook(std::move(sprite));
+    };
     marks_.hole[Index(Surface::Concrete)] = mark([](float x, float y) {
         return Hole(x, y, {0.28f, 0.27f, 0.25f}, 0.22f, 1.0f, 1.0f);
     });
@@ -169,6 +184,7 @@ KitEffects* KitEffects::Find() {
 }
 
 void KitEffects::MuzzleFlash(const glm::vec3& muzzle, const glm::vec3& direction, float size) {
+    Paint();
     particles_.Emit({.look = looks_.flash,
                      .position = muzzle + direction * size * 0.3f,
                      .velocity = direction * 2.0f,
@@ -180,6 +196,7 @@ void KitEffects::MuzzleFlash(const glm::vec3& muzzle, const glm::vec3& direction
 }
 
 void KitEffects::MuzzleSmoke(const glm::vec3& muzzle, const glm::vec3& direction) {
+    Paint();
     particles_.Emit({.look = looks_.smoke,
                      .position = muzzle,
                      .velocity = direction * 0.8f,
@@ -194,6 +211,7 @@ void KitEffects::MuzzleSmoke(const glm::vec3& muzzle, const glm::vec3& direction
 }
 
 void KitEffects::Tracer(const glm::vec3& from, const glm::vec3& to) {
+    Paint();
     const glm::vec3 path = to - from;
     const float distance = glm::length(path);
     if (distance < 1.0f) return;
@@ -209,6 +227,7 @@ void KitEffects::Tracer(const glm::vec3& from, const glm::vec3& to) {
 }
 
 void KitEffects::Casing(const glm::vec3& port, const glm::vec3& velocity, float floorY) {
+    Paint();
     particles_.Emit({.look = looks_.casing,
                      .position = port,
                      .velocity = velocity,
@@ -222,6 +241,7 @@ void KitEffects::Casing(const glm::vec3& port, const glm::vec3& velocity, float 
 }
 
 void KitEffects::Impact(const glm::vec3& point, const glm::vec3& normal, Surface surface) {
+    Paint();
     const glm::vec3 n = glm::length(normal) > 1e-5f ? glm::normalize(normal) : glm::vec3(0, 1, 0);
     if (surface == Surface::Flesh) {
         particles_.Emit({.look = looks_.bloodMist,
@@ -301,6 +321,7 @@ void KitEffects::Impact(const glm::vec3& point, const glm::vec3& normal, Surface
 }
 
 void KitEffects::Explosion(const glm::vec3& centre, float floorY) {
+    Paint();
     const glm::vec3 ground{centre.x, floorY, centre.z};
     particles_.Emit({.look = looks_.flash,
                      .position = centre + glm::vec3(0, 0.4f, 0),
@@ -358,6 +379,7 @@ void KitEffects::Explosion(const glm::vec3& centre, float floorY) {
 }
 
 void KitEffects::Dust(const glm::vec3& point, float size) {
+    Paint();
     particles_.Emit({.look = looks_.dust[Index(Surface::Concrete)],
                      .position = point + glm::vec3(0, 0.05f, 0),
                      .velocity = {0, 0.3f, 0},

@@ -52,7 +52,11 @@ public:
     // A little dust where something landed or bounced.
     void Dust(const glm::vec3& point, float size);
 
+    void BeginFrame(engine::Engine& engine) override;
+
 private:
+    void Paint();  // the particles' and marks' sprites, once
+
     engine::ParticleSystem& particles_;
     engine::DecalSet& decals_;
     engine::Random random_{0xeffec7};  // the effects' own numbers: the game's stay as they were
@@ -64,6 +68,8 @@ private:
         int hole[7];  // by surface
         int scorch, blood;
     } marks_{};
+    bool painted_ = false;
+    int framesBegun_ = 0;
 };
 
 // Lights its object for a moment: a PointLight fading from `intensity` to nothing over `seconds`,

@@ -24,6 +24,8 @@ public:
     void PointerUp(glm::vec2 p, bool over) override;
 
 private:
+    // The controls read the buttons that are switched on; each joins them when enabled.
+    void OnEnable() override;
     void OnDisable() override;
     int presses_ = 0;
     bool latched_ = false;

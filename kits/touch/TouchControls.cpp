@@ -45,6 +45,11 @@ bool TouchControls::InPlay(engine::Engine& engine) const {
     return engine.time.timeScale > 0.0f && InGameView(engine::CanvasRect().center());
 }
 
+bool TouchControls::InPlayNow(engine::Engine& engine) {
+    if (!inPlay_) inPlay_ = InPlay(engine);
+    return *inPlay_;
+}
+
 bool TouchControls::touchShown() const {
     switch (settings.touchShown) {
         case TouchShown::Always:
@@ -64,7 +69,7 @@ void TouchControls::BeginFrame(engine::Engine& engine) {
     move_ = look_ = glm::vec2(0.0f);
     slotRequested_ = -1;
     weaponStep_ = 0;
-    inPlay_ = input && InPlay(engine);
+    inPlay_.reset();
 
     if (input) {
         UpdateMouseCapture(engine, *input);
@@ -78,7 +83,7 @@ void TouchControls::BeginFrame(engine::Engine& engine) {
     }
 
     // Hidden controls take no touches; they act on nothing either.
-    if (touchShown()) ReadScreenControls(engine, held, tapped);
+    if (touchShown()) ReadScreenControls(held, tapped);
     if (glm::length(move_) > 1.0f) move_ = glm::normalize(move_);
     look_ *= lookSensitivity;
 
@@ -90,14 +95,18 @@ void TouchControls::BeginFrame(engine::Engine& engine) {
     if (pressed_[Index(Control::Switch)] && weaponStep_ == 0) weaponStep_ = 1;
     const bool alwaysPause =
         input && (input->GetKeyDown(Key::Escape) || input->GetButtonDown(GamepadButton::Start));
+    const bool hintWanted =
+        input && captureMouse && !captured_ && input->device() == engine::InputDevice::Keyboard;
+    const bool inPlay =
+        input && (hintWanted || pressed_[Index(Control::Health)] || pressed_[Index(Control::AutoFire)]) &&
+        InPlayNow(engine);
     if (pressed_[Index(Control::Pause)] || alwaysPause) ClickPause(engine);
-    if (inPlay_ && pressed_[Index(Control::Health)]) ClickNamed(engine, healthButton);
-    if (inPlay_ && pressed_[Index(Control::AutoFire)])
+    if (inPlay && pressed_[Index(Control::Health)]) ClickNamed(engine, healthButton);
+    if (inPlay && pressed_[Index(Control::AutoFire)])
         if (auto* object = engine.Find(autoFireToggle))
             if (auto* toggle = object->GetComponent<engine::Toggle>(); toggle && toggle->interactable())
                 toggle->SetIsOn(!toggle->isOn());
-    mouseHint_ =
-        inPlay_ && captureMouse && !captured_ && input && input->device() == engine::InputDevice::Keyboard;
+    mouseHint_ = inPlay && hintWanted;
 }
 
 void TouchControls::ReadDevices(engine::Engine& engine, const engine::InputState& input, Flags& held) {
@@ -137,15 +146,17 @@ void TouchControls::ReadDevices(engine::Engine& engine, const engine::InputState
     if (input.mouseWheel() < 0.0f) weaponStep_ = -1;
 }
 
-void TouchControls::ReadScreenControls(engine::Engine& engine, Flags& held, Flags& tapped) {
-    for (auto* button : engine.activeScene().FindObjectsOfType<TouchButton>()) {
-        if (!button->enabled()) continue;
+void TouchControls::ReadScreenControls(Flags& held, Flags& tapped) {
+    for (auto& handle : buttons_) {
+        TouchButton* button = handle.get();
+        if (!button) continue;
         const size_t i = Index(button->control);
         held[i] = held[i] || button->held();
         if (button->TakePresses() > 0) tapped[i] = true;
     }
-    for (auto* stick : engine.activeScene().FindObjectsOfType<TouchStick>()) {
-        if (!stick->enabled()) continue;
+    for (auto& handle : sticks_) {
+        TouchStick* stick = handle.get();
+        if (!stick) continue;
         if (stick->kind == TouchStick::Kind::Move) {
             move_ += stick->value();
         } else {
@@ -153,6 +164,31 @@ void TouchControls::ReadScreenControls(engine::Engine& engine, Flags& held, Flag
             look_ += glm::vec2(d.x, -d.y) * touchDegreesPerUnit;
         }
     }
+}
+
+namespace {
+template <typename T>
+void JoinOnce(std::vector<engine::Handle<T>>& list, T& control) {
+    if (std::find(list.begin(), list.end(), control.template HandleAs<T>()) == list.end())
+        list.push_back(control.template HandleAs<T>());
+}
+template <typename T>
+void LeaveList(std::vector<engine::Handle<T>>& list, T& control) {
+    std::erase_if(list, [&control](const engine::Handle<T>& h) { return !h || h.get() == &control; });
+}
+}  // namespace
+
+void TouchControls::Join(TouchButton& button) {
+    JoinOnce(buttons_, button);
+}
+void TouchControls::Leave(TouchButton& button) {
+    LeaveList(buttons_, button);
+}
+void TouchControls::Join(TouchStick& stick) {
+    JoinOnce(sticks_, stick);
+}
+void TouchControls::Leave(TouchStick& stick) {
+    LeaveList(sticks_, stick);
 }
 
 void TouchControls::UpdateMouseCapture(engine::Engine& engine, engine::Input& input) {
@@ -171,10 +207,11 @@ void TouchControls::UpdateMouseCapture(engine::Engine& engine, engine::Input& in
     // pause button on screen) leaves it free. Resuming from the pause panel takes it however it was.
     if (std::exchange(releasedByEscape_, false)) takeBackOnResume_ = frozen;
     if (frozen && ResumeOnScreen(engine)) takeBackOnResume_ = captureMouse;
-    if (frozen || !captureMouse || !inPlay_) return;
+    const bool click = input.GetMouseButtonDown(MouseButton::Left);
+    if (frozen || !captureMouse || !(takeBackOnResume_ || click) || !InPlayNow(engine)) return;
     if (std::exchange(takeBackOnResume_, false) && input.device() == engine::InputDevice::Keyboard) {
         Capture(input);
-    } else if (input.GetMouseButtonDown(MouseButton::Left) && InGameView(input.mousePosition())) {
+    } else if (click && InGameView(input.mousePosition())) {
         Capture(input);
         swallowClick_ = true;
     }

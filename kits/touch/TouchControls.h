@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -9,6 +11,7 @@
 #include "engine/core/Handle.h"
 #include "kits/touch/Bindings.h"
 #include "kits/touch/TouchButton.h"
+#include "kits/touch/TouchStick.h"
 
 namespace touch {
 
@@ -84,13 +87,21 @@ public:
     void BeginFrame(engine::Engine& engine) override;
     void SceneUnloading(engine::Engine&, engine::Scene&) override;
 
+    // The on-screen controls that are switched on, kept from when they are enabled to when they are
+    // disabled (the buttons and sticks call these), so no frame looks for them.
+    void Join(TouchButton& button);
+    void Leave(TouchButton& button);
+    void Join(TouchStick& stick);
+    void Leave(TouchStick& stick);
+
 private:
     static size_t Index(Control c) { return static_cast<size_t>(c); }
     using Flags = std::array<bool, static_cast<size_t>(Control::Count)>;
     void ReadDevices(engine::Engine& engine, const engine::InputState& input, Flags& held);
-    void ReadScreenControls(engine::Engine& engine, Flags& held, Flags& tapped);
+    void ReadScreenControls(Flags& held, Flags& tapped);
     void UpdateMouseCapture(engine::Engine& engine, engine::Input& input);
     void Capture(engine::Input& input);
+    bool InPlayNow(engine::Engine& engine);
     void ClickPause(engine::Engine& engine);
     bool ResumeOnScreen(engine::Engine& engine) const;
     void ClickNamed(engine::Engine& engine, const std::string& name);
@@ -100,13 +111,16 @@ private:
     int slotRequested_ = -1;
     int weaponStep_ = 0;
     bool captured_ = false;
-    bool inPlay_ = false;
+    // InPlay for this frame, looked up at its first use: it searches the widgets shown.
+    std::optional<bool> inPlay_;
     bool mouseHint_ = false;
     // The click that took the mouse is held: it fires nothing until it is let go.
     bool swallowClick_ = false;
     // Let go by Escape in the last frame: if that paused the game, play going on takes the mouse back.
     bool releasedByEscape_ = false;
     bool takeBackOnResume_ = false;
+    std::vector<engine::Handle<TouchButton>> buttons_;
+    std::vector<engine::Handle<TouchStick>> sticks_;
 };
 
 // The current engine's controls, or nullptr when the kit is not installed.

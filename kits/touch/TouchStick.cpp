@@ -1,6 +1,7 @@
 #include "kits/touch/TouchStick.h"
 
 #include "engine/ui/Canvas.h"
+#include "kits/touch/TouchControls.h"
 
 namespace touch {
 
@@ -48,9 +49,14 @@ bool TouchStick::IsRaycastLocationValid(glm::vec2 point) const {
     return true;
 }
 
+void TouchStick::OnEnable() {
+    if (auto* controls = FindControls()) controls->Join(*this);
+}
+
 void TouchStick::OnDisable() {
     Selectable::PointerUp({}, false);
     value_ = lookDelta_ = glm::vec2(0.0f);
+    if (auto* controls = FindControls()) controls->Leave(*this);
 }
 
 }  // namespace touch

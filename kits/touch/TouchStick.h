@@ -29,6 +29,8 @@ public:
     bool IsRaycastLocationValid(glm::vec2 point) const override;
 
 private:
+    // The controls read the sticks that are switched on; each joins them when enabled.
+    void OnEnable() override;
     void OnDisable() override;
     glm::vec2 origin_{0.0f};
     glm::vec2 last_{0.0f};

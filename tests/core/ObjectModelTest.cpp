@@ -180,3 +180,64 @@ TEST(RandomRange, ExclusiveUpperBoundAndSeeded) {
     }
     EXPECT_EQ(a.Range(3, 3), 3);
 }
+
+// World values are kept between reads; every way the inputs can change must show in the next read.
+TEST(ObjectModel, WorldPlaceFollowsEveryChangeOfTheObjectOrItsParents) {
+    Engine engine;
+    auto& scene = engine.activeScene();
+    auto& grandparent = scene.CreateObject("grandparent");
+    auto& parent = scene.CreateObject("parent", &grandparent);
+    auto& child = scene.CreateObject("child", &parent);
+    auto& other = scene.CreateObject("other");
+    parent.transform().localPosition = {1, 0, 0};
+    child.transform().localPosition = {0, 0, 1};
+    auto expect = [&](glm::vec3 position, float headingDegrees, const char* after) {
+        const glm::vec3 p = child.transform().position();
+        EXPECT_NEAR(glm::distance(p, position), 0.0f, 1e-5f) << after;
+        EXPECT_NEAR(child.transform().eulerAngles().y, headingDegrees, 1e-3f) << after;
+    };
+    expect({1, 0, 1}, 0, "at first");
+    grandparent.transform().localPosition = {0, 5, 0};
+    expect({1, 5, 1}, 0, "the grandparent moved");
+    grandparent.transform().localRotation = EulerDegrees(0, 90, 0);
+    expect({1, 5, -1}, 90, "the grandparent turned");
+    parent.transform().localScale = {2, 2, 2};
+    expect({2, 5, -1}, 90, "the parent grew");
+    child.transform().localPosition = {0, 0, 2};
+    expect({4, 5, -1}, 90, "the object moved");
+    other.transform().localPosition = {10, 0, 0};
+    child.SetParent(&other, false);
+    expect({10, 0, 2}, 0, "the object changed parents");
+    child.SetParent(nullptr, false);
+    expect({0, 0, 2}, 0, "the object lost its parent");
+}
+
+// Searches by tag read a list per tag; it must follow every change of tags, activity and destruction.
+TEST(ObjectModel, TagSearchesFollowRetaggingActivityAndDestructionInSceneOrder) {
+    Engine engine;
+    auto& scene = engine.activeScene();
+    auto& a = scene.CreateObject("a");
+    auto& b = scene.CreateObject("b");
+    auto& c = scene.CreateObject("c");
+    auto names = [&](std::string_view tag) {
+        std::vector<std::string> out;
+        for (auto* o : engine.FindGameObjectsWithTag(tag)) out.push_back(o->name());
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    c.SetTag("Flesh");
+    c.SetActive(false);
+    b.SetTag("Flesh");
+    a.SetTag("Flesh");
+    EXPECT_EQ(names("Flesh"), (Names{"a", "b"})) << "scene order, not tagging order; inactive left out";
+    EXPECT_EQ(engine.FindWithTag("Flesh"), &a);
+    a.SetTag("Dead");
+    EXPECT_EQ(names("Flesh"), (Names{"b"}));
+    EXPECT_EQ(names("Dead"), (Names{"a"}));
+    c.SetActive(true);
+    engine.activeScene().Destroy(b);
+    EXPECT_EQ(names("Flesh"), (Names{"c"})) << "destruction hides at once";
+    engine.RunFrame(kFixedFrameSeconds);
+    EXPECT_EQ(names("Flesh"), (Names{"c"}));
+    EXPECT_EQ(names("Untagged"), Names{});
+}

@@ -156,6 +156,31 @@ TEST_F(NavigationTest, StoppedAgentsHoldAndRebuildsReplan) {
     EXPECT_FALSE(agent.Warp({100, 0, 100}));
 }
 
+// An agent keeps where its last step left it on the mesh; a move by anything else, or a new mesh, must
+// not send it back there.
+TEST_F(NavigationTest, AnAgentMovedByOthersOrOnARebuiltMeshWalksOnFromWhereItIs) {
+    auto& agent = Agent({-6, 0, 11});
+    const auto flatDistance = [&agent](glm::vec3 to) {
+        const glm::vec3 at = agent.transform().position();
+        return glm::distance(glm::vec2(at.x, at.z), glm::vec2(to.x, to.z));
+    };
+    ASSERT_TRUE(agent.SetDestination({6, 0, 11}));
+    engine.RunFixedFrames(30);
+    agent.transform().SetPosition({8, 0, -10});  // across the wall
+    engine.RunFixedFrames(1);
+    EXPECT_LT(flatDistance({8, 0, -10}), 0.1f) << "one step from where it was put";
+
+    engine.RunFixedFrames(30);
+    const glm::vec3 before = agent.transform().position();
+    Box(engine.activeScene(), "Crate", {-10, 0.5f, -10}, {1, 1, 1}, engine.Find("Level"));
+    ASSERT_TRUE(nav.Rebuild());
+    engine.RunFixedFrames(1);
+    EXPECT_LT(flatDistance(before), 0.1f) << "one step on, on the new mesh";
+    for (int i = 0; i < 60 * 10 && agent.hasPath(); ++i) engine.RunFixedFrames(1);
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_LT(flatDistance({6, 0, 11}), 0.1f);
+}
+
 TEST(NavigationWithoutSystem, AgentsDoNothing) {
     Engine engine;
     auto& agent = engine.activeScene().CreateObject("Enemy").AddComponent<NavMeshAgent>();

@@ -184,6 +184,26 @@ TEST_F(PhysicsFixture, ThrownSphereKeepsItsVelocityThroughActivation) {
     EXPECT_GT(ball.transform().position().x, 0.8f);
 }
 
+// Steps with no simulated body skip the solver; a body thrown later still meets what moved meanwhile.
+TEST_F(PhysicsFixture, BodyThrownAfterStepsWithoutOneLandsOnWhatMovedMeanwhile) {
+    auto& crate = Box("Crate", {15, 0.5f, 15}, {1, 1, 1});
+    for (int i = 0; i < 30; ++i) {
+        crate.transform().SetPosition(
+            {15.0f - 0.5f * static_cast<float>(i + 1), 0.5f, 15.0f - 0.5f * static_cast<float>(i + 1)});
+        Frames(1);
+    }
+    ASSERT_EQ(crate.transform().position(), glm::vec3(0, 0.5f, 0));
+    auto& ball = engine.activeScene().CreateObject("Grenade");
+    ball.transform().SetPosition({0, 2, 0});
+    auto& sphere = ball.AddComponent<SphereCollider>();
+    sphere.radius = 0.1f;
+    auto& rb = ball.AddComponent<Rigidbody>();
+    sphere.Refresh();
+    ASSERT_TRUE(rb.simulated());
+    Frames(120);
+    EXPECT_NEAR(ball.transform().position().y, 1.1f, 0.03f);
+}
+
 TEST(PhysicsWithoutWorld, ComponentsDoNothing) {
     Engine engine;
     auto& obj = engine.activeScene().CreateObject("Player");

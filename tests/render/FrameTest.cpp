@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/console/Console.h"
@@ -301,6 +302,68 @@ TEST_F(FrameFixture, TheRendererCountsItsFramesAndShowsItsFiguresOnTheConsole) {
     renderer.Render(engine);
     EXPECT_FALSE(std::get<CanvasPass>(frames.back().passes.back()).runs.empty())
         << "the setting's frame rate";
+}
+
+// Drawing only changes must notice every change that shows: anything moved, any material value, a
+// texture's new pixels, a light, the sky, a widget, the window's size; and draw again when asked whatever
+// the frame holds.
+TEST_F(FrameFixture, WhileOnlyChangesAreDrawnEveryChangeThatShowsIsDrawnAndNothingElse) {
+    Camera& camera = AddCamera("Main", 0.0f, ~0u);
+    MeshRenderer& crate = AddRenderer("Crate", {0, 0, 5});
+    auto texture = Texture::Solid("skin", 2, 2, 0xff0000ffu);
+    crate.sharedMaterial->SetMainTexture(texture);
+    auto sparks = std::make_shared<Mesh>(Mesh::Box());  // rewritten in place, as particles are
+    crate.mesh = sparks;
+    auto& lamp = engine.activeScene().CreateObject("Lamp").AddComponent<PointLight>();
+    auto& settings = engine.activeScene().CreateObject("Settings").AddComponent<RenderSettings>();
+    auto& display = engine.Add(std::make_unique<DisplaySettings>());
+    glm::vec4 widget{1, 1, 1, 1};
+    std::vector<Frame> frames;
+    Renderer renderer(engine.log, std::make_unique<RecordingDriver>(frames));
+    renderer.AddUiPass([&widget](Engine&, UiBatch& batch) { batch.Rect({0, 0, 10, 10}, widget); });
+    renderer.DrawOnlyChanges(true);
+    auto drawn = [&] {
+        const size_t before = frames.size();
+        renderer.DrawFrame(engine);
+        EXPECT_EQ(renderer.drewLastFrame(), frames.size() > before);
+        return frames.size() > before;
+    };
+    EXPECT_TRUE(drawn()) << "the first frame";
+    EXPECT_FALSE(drawn()) << "nothing changed";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"an object moved", [&] { crate.transform().localPosition.x += 0.01f; }},
+        {"a material's colour", [&] { crate.sharedMaterial->color.g = 0.5f; }},
+        {"a material's glow", [&] { crate.sharedMaterial->emission.r = 0.5f; }},
+        {"a mesh's vertices", [&] { ++sparks->revision; }},
+        {"a texture's pixels", [&] { ++texture->revision; }},
+        {"another texture",
+         [&] { crate.sharedMaterial->SetMainTexture(Texture::Solid("other", 2, 2, 0xffu)); }},
+        {"the camera turned", [&] { camera.transform().localRotation = EulerDegrees(0, 1, 0); }},
+        {"a point light brightened", [&] { lamp.intensity *= 2.0f; }},
+        {"what moves took other light",
+         [&] {
+             crate.probeLight = {0.5f, 0.2f};
+         }},
+        {"the sky clouded over", [&] { settings.cloudCover = 0.6f; }},
+        {"a widget's colour", [&] { widget.a = 0.5f; }},
+        {"the window's size", [&] { renderer.SetDrawableSize(800, 600); }},
+        {"the world's share of the pixels", [&] { display.resolutionScale = 0.5f; }},
+        {"a repaint was asked for", [&] { renderer.RequestRepaint(); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        EXPECT_TRUE(drawn()) << change.what;
+        EXPECT_FALSE(drawn()) << change.what << ", once";
+    }
+
+    renderer.DrawOnlyChanges(false);
+    EXPECT_TRUE(drawn());
+    EXPECT_TRUE(drawn()) << "every frame, when not drawing only changes";
 }
 
 }  // namespace

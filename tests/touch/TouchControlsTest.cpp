@@ -177,7 +177,7 @@ TEST_F(Controls, BindingsSensitivityInvertAndDeadZone) {
     EXPECT_NEAR(controls.move().x, 0.5f, 1e-4f) << "the rest of the travel spread over 0..1";
 }
 
-TEST_F(Controls, HiddenButtonsLetGoAndRunLatches) {
+TEST_F(Controls, HiddenButtonsLetGoShownOnesWorkAgainAndRunLatches) {
     input.QueueTap(CentreOf("run"));
     Frame();
     Frame();
@@ -193,6 +193,13 @@ TEST_F(Controls, HiddenButtonsLetGoAndRunLatches) {
     layout["shoot"]->SetActive(false);
     Frame();
     EXPECT_FALSE(controls.Held(Control::Fire));
+    input.QueueTouch(1, at, TouchPhase::Ended);
+    Frame();
+
+    layout["shoot"]->SetActive(true);
+    input.QueueTouch(2, at, TouchPhase::Began);
+    Frame();
+    EXPECT_TRUE(controls.Held(Control::Fire)) << "a button shown again is read again";
 }
 
 TEST_F(Controls, SticksMoveAndLook) {

@@ -5,6 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderDriver.h"
+#include "engine/render/Renderer.h"
 #include "kits/world/LightBake.h"
 #include "kits/world/ProbeLighting.h"
 #include "kits/world/Simplify.h"
@@ -50,6 +52,13 @@ TEST(LightBake, AWallShadesTheGroundBehindItAndDarkensItsFoot) {
     EXPECT_LT(world::LightAt(ownedField, {10.0f, 3.0f, 10.0f}, up, -1, settings).x, 0.2f);
 }
 
+// A renderer that draws nowhere: the engine then has something that draws.
+class NoDriver final : public engine::RenderDriver {
+    void Draw(const engine::Frame&) override {}
+    void Finish() override {}
+    std::vector<std::uint8_t> ReadPixels(glm::ivec2) const override { return {}; }
+};
+
 TEST(LightBake, ProbesLightWhatMovesAndTheComponentWritesItIntoMovingMeshesOnly) {
     const world::SolidField field({Wall()}, {0, 0, 20, 20});
     auto probes = std::make_shared<world::LightProbes>(
@@ -82,12 +91,33 @@ TEST(LightBake, ProbesLightWhatMovesAndTheComponentWritesItIntoMovingMeshesOnly)
     auto light = [&](const char* name) {
         return engine.Find(name)->GetComponent<engine::MeshRenderer>()->probeLight;
     };
+    EXPECT_EQ(light("Walker"), glm::vec2(1.0f)) << "nothing draws: nothing to light";
+    engine.Add(std::make_unique<engine::Renderer>(engine.log, std::make_unique<NoDriver>()));
+    engine.RunFixedFrames(1);
     EXPECT_LT(light("Walker").y, 0.25f);
     EXPECT_EQ(light("Ground"), glm::vec2(1.0f)) << "static meshes carry their light in their vertices";
     EXPECT_EQ(light("Mark"), glm::vec2(1.0f)) << "a skipped layer";
     engine.Find("Walker")->transform().SetPosition({4, 0, 10});
     engine.RunFixedFrames(1);
     EXPECT_GT(light("Walker").y, 0.9f) << "it follows the object";
+
+    // Renderers that come later: one spawned, one switched on, each behind the wall.
+    auto& scene = engine.activeScene();
+    auto& spawned = scene.CreateObject("Spawned");
+    spawned.transform().SetPosition({12, 0, 10});
+    spawned.AddComponent<engine::MeshRenderer>();
+    engine.Find("Mark")->SetLayer(0);
+    engine.RunFixedFrames(1);
+    EXPECT_LT(light("Spawned").y, 0.25f) << "spawned after the first frame";
+    EXPECT_LT(light("Mark").y, 0.25f) << "no longer on a skipped layer";
+    auto& pooled = scene.CreateObject("Pooled");
+    pooled.SetActive(false);
+    pooled.transform().SetPosition({12, 0, 10});
+    pooled.AddComponent<engine::MeshRenderer>();
+    engine.RunFixedFrames(1);
+    pooled.SetActive(true);
+    engine.RunFixedFrames(1);
+    EXPECT_LT(pooled.GetComponent<engine::MeshRenderer>()->probeLight.y, 0.25f) << "switched on later";
 }
 
 // A flat square grid of `n` x `n` cells, lit evenly except, with `ramp`, a light rising along x.

@@ -11,6 +11,19 @@
 #include "engine/render/ColorSpace.h"
 #include "engine/render/TextureLoader.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A browser names its renderer to WebGL ("WebKit WebGL"); the real one is behind an extension.
+EM_JS(int, BrowserRendersOnTheCpu, (), {
+    const ext = GLctx.getExtension("WEBGL_debug_renderer_info");
+    const name = ext ? String(GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : "";
+    return [ "llvmpipe", "softpipe", "SwiftShader" ].some(function(cpu) { return name.indexOf(cpu) >= 0; })
+               ? 1
+               : 0;
+});
+#endif
+
 namespace engine {
 
 namespace world_variant {
@@ -54,11 +67,15 @@ bool HasExtension(std::string_view wanted) {
 
 // A renderer that runs on the CPU (Mesa's llvmpipe and softpipe, SwiftShader in a browser).
 bool SoftwareRenderer() {
+#ifdef __EMSCRIPTEN__
+    return BrowserRendersOnTheCpu() != 0;
+#else
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string_view renderer = name ? name : "";
     return renderer.find("llvmpipe") != std::string_view::npos ||
            renderer.find("softpipe") != std::string_view::npos ||
            renderer.find("SwiftShader") != std::string_view::npos;
+#endif
 }
 
 // The anisotropic filtering the world's textures get: up to 4 samples along a slanted view where the

@@ -7,7 +7,7 @@ PACKAGES = cmake g++ make pkg-config clang libclang-rt-14-dev \
 	libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev libglm-dev \
 	libbullet-dev librecast-dev libsqlite3-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	xvfb xauth libgl1-mesa-dri
+	xvfb xauth xdotool libgl1-mesa-dri
 # The browser build: the compiler, tclsh for SQLite's one-file source, python3 for the scripts in
 # web/; its tests run in Debian's Chromium.
 WEB_PACKAGES = emscripten tcl python3 cmake g++ make libglm-dev libstb-dev

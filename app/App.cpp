@@ -12,10 +12,12 @@
 #include "engine/console/Console.h"
 #include "engine/console/ScenarioRunner.h"
 #include "engine/core/Device.h"
+#include "engine/core/DisplaySettings.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/ConsoleOverlay.h"
+#include "engine/platform/HeadlessGamepad.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/OpenLink.h"
 #include "engine/platform/PageSaves.h"
@@ -25,6 +27,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiFocus.h"
 #include "game/ads/AdsConsole.h"
 #include "game/frontend/FrontendConsole.h"
 #include "kits/adnet/AdNetwork.h"
@@ -98,13 +101,19 @@ std::unique_ptr<engine::Engine> CreateEngine(const Options& options) {
 void AddGameSubsystems(engine::Engine& engine, const Options& options) {
     engine.assets.SetRoot(AssetRoot());
     auto& input = Ensure<engine::Input>(engine);
+    // The console's pad goes through SDL's game controllers with or without a window (a window's
+    // runtime plugs in its own).
+    if (options.headless) input.UseVirtualGamepad(engine::MakeHeadlessGamepad(input, engine.log));
     auto& ui = Ensure<engine::UiEventSystem>(engine);
     Ensure<engine::Screen>(engine);
     Ensure<engine::GuiDrawList>(engine);
+    Ensure<engine::DisplaySettings>(engine);
     Ensure<engine::AudioSystem>(engine);
     AddStore(engine, options);
     Ensure<engine::PhysicsWorld>(engine);
     Ensure<engine::NavigationSystem>(engine);
+    // After the console overlay, which takes the keys while it is open.
+    Ensure<engine::UiFocus>(engine);
     auto& materials = Ensure<world::MaterialLibrary>(engine);
     materials.shippedFolder = ShippedTextures();
     // With no data folder at all (the game runs unsaved) the textures it makes are not kept either.

@@ -72,6 +72,7 @@ void BuildSpawner(engine::Scene& scene, const kit::KitMap& map, engine::GameObje
     auto& spawner = object.AddComponent<EnemySpawningManager>();
     auto& music = scene.CreateObject("Music", &object);
     spawner.music = &music.AddComponent<engine::AudioSource>(sounds::MissionMusic(), true);
+    spawner.music->channel = engine::AudioChannel::Music;
     spawner.enemyPref = &enemy.prefab;
     spawner.player = &player;
     spawner.go_Clip = engine::AudioClip::Tone("go", 660.0f, 0.4);
@@ -83,34 +84,8 @@ void BuildSpawner(engine::Scene& scene, const kit::KitMap& map, engine::GameObje
     for (size_t k = 0; k < kRouteSets; ++k) *sets[k] = kit::BuildRouteSet(scene, map, k);
 }
 
-// The look pad lies behind the buttons on the right, and the tutorial counts every element under a
-// touch: a touch on a button would also count as looking. The pad takes touches only where no button
-// lies over it, above the buttons and left of them.
-void ClearLookPadOfButtons(const touch::TouchLayout& touch) {
-    auto* pad = touch["Rotate"];
-    auto* padRect = pad ? pad->GetComponent<engine::RectTransform>() : nullptr;
-    if (!padRect) return;
-    const engine::Rect area = padRect->WorldRect();
-    float top = area.y + area.height, left = area.x + area.width;
-    for (const auto& [name, control] : touch.controls) {
-        auto* rect = control->GetComponent<engine::RectTransform>();
-        if (control == pad || !rect) continue;
-        const engine::Rect r = rect->WorldRect();
-        if (r.x + r.width <= area.x) continue;  // the move stick, on the left
-        top = std::min(top, r.y);
-        left = std::min(left, r.x);
-    }
-    pad->GetComponent<engine::Image>()->raycastTarget = false;
-    const engine::Rect zones[] = {{0, 0, area.width, top - area.y},
-                                  {0, top - area.y, left - area.x, area.y + area.height - top}};
-    const ui::WidgetBuilder b(ui::kMissionTheme);
-    for (const auto& zone : zones)
-        b.Panel(*pad, "Rotate", zone, ui::Anchor::TopLeft, ui::kClear, ui::Taps::Take);
-}
-
 void BuildTutorial(engine::Scene& scene, const kit::KitMap& map, engine::GameObject& player,
                    const touch::TouchLayout& touch, MyGame_Script& mission) {
-    ClearLookPadOfButtons(touch);
     auto inPlay = [&mission](const char* name) {
         return mission.GamePlayPanel ? mission.GamePlayPanel->FindChild(name) : nullptr;
     };

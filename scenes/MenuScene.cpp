@@ -6,6 +6,7 @@
 #include "scenes/AdManagerObject.h"
 #include "scenes/FrontendScenes.h"
 #include "scenes/MenuPanels.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/Sounds.h"
 #include "scenes/WeaponStorePanel.h"
 #include "scenes/WidgetBuilder.h"
@@ -51,27 +52,14 @@ MainMenu_Script& BuildMainMenuPanel(const WidgetBuilder& b, GameObject& canvas,
         {"Privacy", "Privacy", {440, 40, 180, 60}, Anchor::BottomLeft, c.secondary, 26},
         {"Exit", "EXIT", {40, 40, 180, 60}, Anchor::BottomRight, c.danger, 26},
     };
-    for (const auto& button : buttons)
-        PassName(b.Button(panel, button.name, button.rect, button.anchor, button.caption, button.fill,
-                          b.Caption(button.captionSize)),
-                 pass);
+    for (const auto& button : buttons) {
+        auto& made = b.Button(panel, button.name, button.rect, button.anchor, button.caption, button.fill,
+                              b.Caption(button.captionSize));
+        PassName(made, pass);
+        made.focusFirst = std::string_view(button.name) == "Play";
+        made.goesBack = std::string_view(button.name) == "Exit";
+    }
     return menu;
-}
-
-GameObject& BuildSettingPanel(const WidgetBuilder& b, GameObject& canvas, MainMenu_Script& menu,
-                              SoundController& sounds) {
-    auto modal = b.Modal(canvas, "settingPanel", {560, 380}, "Settings");
-    auto& music = b.SwitchRow(*modal.box, "ToggleMusic", {0, 100, 440, 72}, Anchor::Top, "Music");
-    music.AddListener([&sounds](bool) { sounds.ToggleMusic(); });
-    auto& sound = b.SwitchRow(*modal.box, "ToggleSound", {0, 190, 440, 72}, Anchor::Top, "Sound");
-    sound.AddListener([&sounds](bool) { sounds.ToggleSound(); });
-    sounds.music = &music;
-    sounds.sound = &sound;
-    PassName(b.Button(*modal.box, "SettingClose", {0, 28, 220, 64}, Anchor::Bottom, "CLOSE",
-                      b.colours().secondary),
-             [&menu](std::string_view name) { menu.BtnController(name); });
-    modal.root->SetActive(false);
-    return *modal.root;
 }
 
 GameObject& BuildExitPanel(const WidgetBuilder& b, GameObject& canvas, MainMenu_Script& menu) {
@@ -81,8 +69,9 @@ GameObject& BuildExitPanel(const WidgetBuilder& b, GameObject& canvas, MainMenu_
             {.size = 28, .colour = c.mutedText});
     b.Button(*modal.box, "ExitOK", {-120, 32, 200, 72}, Anchor::Bottom, "QUIT", c.danger)
         .AddListener([&menu] { menu.ExitOK(); });
-    b.Button(*modal.box, "ExitBack", {120, 32, 200, 72}, Anchor::Bottom, "STAY", c.primary)
-        .AddListener([&menu] { menu.ExitBack(); });
+    auto& stay = b.Button(*modal.box, "ExitBack", {120, 32, 200, 72}, Anchor::Bottom, "STAY", c.primary);
+    stay.AddListener([&menu] { menu.ExitBack(); });
+    stay.focusFirst = stay.goesBack = true;
     modal.root->SetActive(false);
     return *modal.root;
 }
@@ -101,11 +90,12 @@ GameObject& BuildShopPanel(const WidgetBuilder& b, GameObject& canvas, MainMenu_
             menu.VideoNotShow();
         });
     auto& root = *modal.root;
-    b.Button(*modal.box, "Close", {130, 32, 240, 72}, Anchor::Bottom, "CLOSE", c.secondary)
-        .AddListener([&menu, &root] {
-            menu.ButtonClick();
-            root.SetActive(false);
-        });
+    auto& close = b.Button(*modal.box, "Close", {130, 32, 240, 72}, Anchor::Bottom, "CLOSE", c.secondary);
+    close.AddListener([&menu, &root] {
+        menu.ButtonClick();
+        root.SetActive(false);
+    });
+    close.goesBack = true;
     root.SetActive(false);
     return root;
 }
@@ -117,6 +107,7 @@ GameObject& BuildVideoNotAvailable(const WidgetBuilder& b, GameObject& canvas, M
             {.size = 28, .colour = c.mutedText});
     b.Button(*modal.box, "VideoNotShowClose", {0, 32, 200, 72}, Anchor::Bottom, "OK", c.secondary)
         .AddListener([&menu] { menu.VideoNotShowClose(); });
+    modal.box->FindChild("VideoNotShowClose")->GetComponent<engine::Button>()->goesBack = true;
     modal.root->SetActive(false);
     return *modal.root;
 }
@@ -139,6 +130,7 @@ void BuildMenu(engine::Scene& scene) {
     auto& sounds = audio.AddComponent<SoundController>();
     auto& musix = scene.CreateObject("Musix", &audio);
     sounds.Musix = &musix.AddComponent<engine::AudioSource>(sounds::MenuMusic(), true);
+    sounds.Musix->channel = engine::AudioChannel::Music;
 
     const WidgetBuilder b(kMenuTheme);
     auto& canvas = b.Canvas(scene, "Canvas");

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "kits/shooter/KitFireButton.h"
+#include "kits/touch/TouchLayout.h"
 #include "scenes/WidgetBuilder.h"
 
 namespace scenes {
@@ -33,7 +34,8 @@ void Window(const WidgetBuilder& b, GameObject& panel, Rect r, std::string title
 MyGame_Script& BuildMissionUi(engine::Scene& scene) {
     const WidgetBuilder b(kMissionTheme);
     const Palette& c = b.colours();
-    auto& root = b.Canvas(scene, kMissionControllerName, {.sortingOrder = 10});
+    auto& root =
+        b.Canvas(scene, kMissionControllerName, {.sortingOrder = kMissionSortingOrder, .wholeScreen = true});
     root.AddComponent<engine::AudioSource>();
     auto& mission = root.AddComponent<MyGame_Script>();
     mission.go_Clip = engine::AudioClip::Tone("go", 660.0f, 0.4);
@@ -48,6 +50,7 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
     // In-play display: timer, kills, health, packs and grenades, pause, auto-fire and fire.
     auto& play = HiddenPanel(b, root, "GamePlayPanel", kClear);
     mission.GamePlayPanel = &play;
+    play.GetComponent<engine::RectTransform>()->hudScaled = true;
     // The backgrounds hold their texts: the tutorial hides the timer and the counter with them.
     auto& timerBack = b.Panel(play, "TimerBack", {0, 16, 200, 64}, Anchor::Top, c.hud, Taps::Pass);
     mission.timeText =
@@ -81,6 +84,8 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
     fire.AddListener(kit::KitFireButton::FirePlayerWeapon);
     mission.shootButton = &fire.gameObject();
     mission.shootButton->AddComponent<kit::KitFireButton>();
+    // A touch control: the mouse, the keys and the pad fire with their own buttons.
+    touch::ShowWithTouchControls(*mission.shootButton);
 
     // Objective briefing at the start of the mission.
     auto& objective = HiddenPanel(b, root, "Objective-Panel", c.dim);
@@ -91,14 +96,24 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
         &b.Label(objective, "objectiveText", {0, -20, 700, 120}, Anchor::Center, "", {.size = 34});
     b.Button(objective, "Start", {0, 110, 240, 72}, Anchor::Center, "START", c.primary)
         .AddListener(btn("Start"));
+    // The keyboard's and the gamepad's focus: each panel's first choice and its way back.
+    const auto mark = [](GameObject& panel, const char* name, bool first, bool back) {
+        auto* button = panel.FindChild(name)->GetComponent<engine::Button>();
+        button->focusFirst = first;
+        button->goesBack = back;
+    };
+    mark(objective, "Start", true, false);
 
+    // The pop-ups and the result panels come over everything else of the mission, the tutorial too.
+    auto& over =
+        b.Canvas(scene, "MissionPanels", {.sortingOrder = kMissionPanelsSortingOrder, .wholeScreen = true});
     auto count = [&b, &c](GameObject& panel, const char* name) {
         b.Label(panel, "EnemiesLabel", {-60, -60, 260, 48}, Anchor::Center, "Enemies", {.size = 30});
         return &b.Label(panel, name, {90, -60, 80, 48}, Anchor::Center, "0",
                         {.size = 34, .colour = c.danger});
     };
 
-    auto& paused = HiddenPanel(b, root, "Pause-Panel", c.dim);
+    auto& paused = HiddenPanel(b, over, "Pause-Panel", c.dim);
     mission.PausePanel = &paused;
     Window(b, paused, {0, 0, 560, 460}, "PAUSED", c.text);
     mission.objectivePauseText = count(paused, "objectivePauseText");
@@ -107,8 +122,9 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
     b.Button(paused, "Restart", {0, 100, 300, 64}, Anchor::Center, "RESTART", c.secondary)
         .AddListener(btn("Restart"));
     b.Button(paused, "Menu", {0, 180, 300, 64}, Anchor::Center, "MENU", c.neutral).AddListener(btn("Menu"));
+    mark(paused, "Resume", true, true);
 
-    auto& failed = HiddenPanel(b, root, "GameOver-Panel", c.dim);
+    auto& failed = HiddenPanel(b, over, "GameOver-Panel", c.dim);
     mission.GameOverPanel = &failed;
     Window(b, failed, {-250, 0, 520, 460}, "MISSION FAILED", c.danger);
     mission.objectiveFailText = &b.Label(failed, "objectiveFailText", {-160, -60, 80, 48}, Anchor::Center,
@@ -118,8 +134,9 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
         .AddListener(btn("Restart"));
     b.Button(failed, "Menu", {-250, 140, 300, 64}, Anchor::Center, "MENU", c.neutral)
         .AddListener(btn("Menu"));
+    mark(failed, "Restart", true, false);
 
-    auto& complete = HiddenPanel(b, root, "MissionComplete-Panel", c.dim);
+    auto& complete = HiddenPanel(b, over, "MissionComplete-Panel", c.dim);
     mission.MissionCompletePanel = &complete;
     Window(b, complete, {-250, 0, 520, 560}, "MISSION COMPLETE", c.accent);
     mission.objectiveSuccessText = &b.Label(complete, "objectiveSuccessText", {-160, -140, 80, 48},
@@ -133,9 +150,10 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
         .AddListener(btn("Restart"));
     b.Button(complete, "Menu", {-250, 180, 300, 64}, Anchor::Center, "MENU", c.neutral)
         .AddListener(btn("Menu"));
+    mark(complete, "Next", true, false);
 
     // The figures beside either result panel; taps go through to the result panel's buttons.
-    auto& summary = HiddenPanel(b, root, "MissionSummaryPanel", kClear);
+    auto& summary = HiddenPanel(b, over, "MissionSummaryPanel", kClear);
     mission.MissionSummaryPanel = &summary;
     Window(b, summary, {290, 0, 480, 460}, "REWARD", c.accent);
     const struct {
@@ -159,7 +177,7 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
     // The offers of a rewarded video, with its watch and no-thanks buttons.
     auto offer = [&](const char* name, GameObject*& field, const char* title, glm::vec4 titleColour,
                      const char* text, const char* watchName, void (MyGame_Script::*watch)()) {
-        auto& panel = HiddenPanel(b, root, name, c.dim);
+        auto& panel = HiddenPanel(b, over, name, c.dim);
         field = &panel;
         Window(b, panel, {0, 0, 640, 340}, title, titleColour);
         b.Label(panel, "Offer", {0, -30, 600, 60}, Anchor::Center, text, {.size = 30});
@@ -167,19 +185,21 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
             .AddListener([&mission, watch] { (mission.*watch)(); });
         b.Button(panel, "VideoNotWatch", {140, 80, 260, 72}, Anchor::Center, "NO THANKS", c.neutral)
             .AddListener([&mission] { mission.VideoNotWatch(); });
+        mark(panel, watchName, true, false);
+        mark(panel, "VideoNotWatch", false, true);
     };
     offer("HealthRewardedPanel", mission.HealthRewardedPanel, "LOW HEALTH", c.danger,
           "Watch a video for 50 health", "WatchVideoHealth", &MyGame_Script::WatchVideoHealth);
     offer("TimeRewardedPanel", mission.TimeRewardedPanel, "TIME IS RUNNING OUT", c.accent,
           "Watch a video for 40 more seconds", "WatchVideoTime", &MyGame_Script::WatchVideoTime);
 
-    auto& pop = b.Panel(root, "killPoints", {0, 120, 200, 70}, Anchor::Top, c.hud, Taps::Pass);
+    auto& pop = b.Panel(over, "killPoints", {0, 120, 200, 70}, Anchor::Top, c.hud, Taps::Pass);
     pop.SetActive(false);
     mission.killPoints = &pop;
     mission.killPointText = &b.Label(pop, "killPointText", {0, 0, 0, 0}, Anchor::Stretch, "+0",
                                      {.size = 44, .bold = true, .colour = c.accent});
 
-    mission.loadingPanel = &HiddenPanel(b, root, "loadingPanel", c.overlay);
+    mission.loadingPanel = &HiddenPanel(b, over, "loadingPanel", c.overlay);
     b.Label(*mission.loadingPanel, "Text", {0, 0, 600, 80}, Anchor::Center, "Loading...", {.size = 44});
     return mission;
 }

@@ -3,10 +3,12 @@
 #include "engine/console/Console.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ViewportOnWidget.h"
 #include "game/mission/AlertDisable.h"
 #include "game/mission/GraphicIgnoreRaycast.h"
 #include "game/mission/MissionLayers.h"
 #include "game/mission/Navigation.h"
+#include "game/mission/NavigatorOnWidget.h"
 #include "game/mission/Radar.h"
 #include "scenes/AidValues.h"
 #include "scenes/PaintedTextures.h"
@@ -26,10 +28,14 @@ namespace {
 // radar's view sits in the top bar right of the timer.
 constexpr float kMapSize = 160.0f;
 constexpr glm::vec2 kMapOffset{24.0f, 272.0f};
-constexpr Rect kRadarView{768, 16, 160, 160};
+// The radar view, right of the timer in the middle of the top bar: from the top edge's middle.
+constexpr Rect kRadarView{208, 16, 160, 160};
+constexpr float kRadarFrame = 4.0f;  // the frame's width around the view
 constexpr float kRadarRadius = 30.0f;
 
 Navigation& AddNavigator(GameObject& mainCamera) {
+    // Placed before the navigator anchors itself, every frame.
+    mainCamera.AddComponent<NavigatorOnWidget>();
     auto& nav = mainCamera.AddComponent<Navigation>();
     nav.Size = kMapSize;
     nav.Scale = 0.5f;  // 40 m to the rim, 50 m of range
@@ -79,28 +85,38 @@ GameObject& AddRadarView(engine::Scene& scene, GameObject& player) {
     camera.cullingMask = Mask(layers::Radar);
     camera.clearFlags = engine::Camera::Clear::SolidColor;
     camera.backgroundColor = {0, 0, 0, 1};
-    camera.rect = {kRadarView.x / 1280.0f, 1.0f - (kRadarView.y + kRadarView.height) / 720.0f,
-                   kRadarView.width / 1280.0f, kRadarView.height / 720.0f};
+    view.AddComponent<engine::ViewportOnWidget>().inset = kRadarFrame;
     view.transform().localPosition = {0, 60, 0};
     view.transform().localRotation = engine::EulerDegrees(90, 0, 0);
     return view;
 }
 
-// The radar view's frame, which lets touches through to the look pad behind it, and a reminder at
-// the start of each mission that hides itself.
-void AddAidsCanvas(engine::Scene& scene) {
+// The places of the mini-map and of the radar view's frame, which lets touches through to the look
+// pad behind it, on the in-play display; and a reminder at the start of each mission that hides itself.
+struct AidPlaces {
+    engine::RectTransform* miniMap;
+    engine::RectTransform* radarFrame;
+};
+
+AidPlaces AddAidsCanvas(engine::Scene& scene) {
     using namespace ui;
     const WidgetBuilder b(kAidsTheme);
     const Palette& c = b.colours();
-    auto& canvas = b.Canvas(scene, "AidsCanvas", {.sortingOrder = 5, .takesTaps = false});
+    auto& canvas =
+        b.Canvas(scene, "AidsCanvas", {.sortingOrder = 5, .takesTaps = false, .wholeScreen = true});
+    canvas.GetComponent<engine::RectTransform>()->hudScaled = true;
+    auto& miniMap =
+        b.Group(canvas, "MiniMap", {kMapOffset.x, kMapOffset.y, kMapSize, kMapSize}, Anchor::TopLeft);
     auto& frame = b.Panel(canvas, "RadarFrame",
-                          {kRadarView.x - 4, kRadarView.y - 4, kRadarView.width + 8, kRadarView.height + 8},
-                          Anchor::TopLeft, c.panel);
+                          {kRadarView.x, kRadarView.y - kRadarFrame, kRadarView.width + 2 * kRadarFrame,
+                           kRadarView.height + 2 * kRadarFrame},
+                          Anchor::Top, c.panel);
     frame.AddComponent<GraphicIgnoreRaycast>();
     auto& alert = b.Panel(canvas, "Alert", {0, 190, 560, 56}, Anchor::Top, c.hud, Taps::Pass);
     b.Label(alert, "Text", {0, 0, 0, 0}, Anchor::Stretch,
             "Your shots send the enemies to their firing points!", {.size = 24});
     alert.AddComponent<AlertDisable>().timeToActiveFalse = 5.0f;
+    return {miniMap.GetComponent<engine::RectTransform>(), frame.GetComponent<engine::RectTransform>()};
 }
 
 }  // namespace
@@ -110,11 +126,15 @@ MissionAidsParts AddMissionAids(engine::Scene& scene, GameObject& player, GameOb
     parts.navigator = &AddNavigator(mainCamera);
     // The player's view never shows the radar's markers.
     if (auto* camera = mainCamera.GetComponent<engine::Camera>())
-        camera->cullingMask &=
-            ~(Mask(layers::Radar) | Mask(layers::Invisible) | Mask(layers::Dead));
+        camera->cullingMask &= ~(Mask(layers::Radar) | Mask(layers::Invisible) | Mask(layers::Dead));
     parts.radar = &AddRadar(scene, player);
     parts.radarView = &AddRadarView(scene, player);
-    AddAidsCanvas(scene);
+    const AidPlaces places = AddAidsCanvas(scene);
+    auto& placement = *mainCamera.GetComponent<NavigatorOnWidget>();
+    placement.navigator = parts.navigator;
+    placement.widget = places.miniMap->HandleAs<engine::RectTransform>();
+    parts.radarView->GetComponent<engine::ViewportOnWidget>()->widget =
+        places.radarFrame->HandleAs<engine::RectTransform>();
     if (auto* console = engine::Engine::Current().Find<engine::Console>()) RegisterAidValues(*console);
     return parts;
 }

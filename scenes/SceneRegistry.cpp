@@ -5,6 +5,7 @@
 #include "game/mission/ClassWideState.h"
 #include "game/mission/MissionSetup.h"
 #include "game/progress/ClassWideState.h"
+#include "game/settings/GameSettings.h"
 #include "kits/shooter/ClassWideState.h"
 #include "kits/shooter/KitConsole.h"
 #include "scenes/FrontendScenes.h"
@@ -19,6 +20,7 @@ void RegisterAll(engine::Engine& engine) {
     engine.RegisterScene("Menu", BuildMenu);
     engine.RegisterScene("LevelObjective", BuildLevelObjective);
     kit::Install(engine);
+    settings::Install(engine);
     InstallMissionRules(engine);
     RegisterMapScenes(engine);
     engine.RegisterScene(kMissionTestScene,

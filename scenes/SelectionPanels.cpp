@@ -38,6 +38,7 @@ GameObject& BuyPopUp(const WidgetBuilder& b, GameObject& canvas, std::string nam
     } else {
         PassName(b.Button(*modal.box, "No", {0, 36, 200, 72}, Anchor::Bottom, "OK", c.secondary), handler);
     }
+    modal.box->FindChild("No")->GetComponent<engine::Button>()->goesBack = true;
     modal.root->SetActive(false);
     return *modal.root;
 }
@@ -52,7 +53,9 @@ PlayerSelection_Script& BuildMapScreen(GameObject& canvas, engine::AudioSource& 
     auto pass = [&script](std::string_view name) { script.BtnController(name); };
 
     b.Label(screen, "Title", {0, 62, 600, 44}, Anchor::Top, "Select Map", {.size = 32, .bold = true});
-    PassName(b.Button(screen, "Back", {24, 20, 160, 56}, Anchor::TopLeft, "BACK", c.secondary), pass);
+    auto& back = b.Button(screen, "Back", {24, 20, 160, 56}, Anchor::TopLeft, "BACK", c.secondary);
+    PassName(back, pass);
+    back.goesBack = true;
 
     // The map buttons, in this screen's order, each in its map's colour.
     constexpr std::array<glm::vec4, 6> mapColors = {{{0.35f, 0.42f, 0.50f, 1.0f},
@@ -104,6 +107,7 @@ PlayerSelection_Script& BuildMapScreen(GameObject& canvas, engine::AudioSource& 
 
     auto& play = b.Button(screen, "Play", {0, 40, 300, 72}, Anchor::Bottom, "PLAY", c.primary, b.Caption(38));
     PassName(play, pass);
+    play.focusFirst = true;
     script.playButton = &play.gameObject();
     auto& buy =
         b.Button(screen, "buyButton", {0, 40, 300, 72}, Anchor::Bottom, "BUY", c.accent, b.Caption(38));
@@ -139,7 +143,9 @@ LevelSelection_Script& BuildLevelScreen(GameObject& canvas, engine::AudioSource&
     auto pass = [&script](std::string_view name) { script.BtnController(name); };
 
     b.Label(screen, "Title", {0, 60, 600, 40}, Anchor::Top, "Select Level", {.size = 30, .bold = true});
-    PassName(b.Button(screen, "Back", {24, 20, 160, 56}, Anchor::TopLeft, "BACK", c.secondary), pass);
+    auto& back = b.Button(screen, "Back", {24, 20, 160, 56}, Anchor::TopLeft, "BACK", c.secondary);
+    PassName(back, pass);
+    back.goesBack = true;
 
     // Map tabs, by the map code they stand for; their sprites carry their colours.
     for (int code = 0; code < maps::kCount; ++code) {
@@ -174,6 +180,7 @@ LevelSelection_Script& BuildLevelScreen(GameObject& canvas, engine::AudioSource&
         auto& number = b.Label(button.gameObject(), "Label", {0, 0, 0, 0}, Anchor::Stretch,
                                std::to_string(slot + 1), {.size = 46, .bold = true});
         button.AddListener([&script, slot] { script.BtnLevelController(std::to_string(slot)); });
+        button.focusFirst = slot == 0;
         script.de_scene_level.push_back(&button);
         script.de__level_number.push_back(&number);
     }

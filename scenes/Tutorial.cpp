@@ -5,7 +5,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Canvas.h"
 #include "game/mission/InstructionController.h"
+#include "game/mission/InstructionInputs.h"
 #include "game/mission/ShootingRange.h"
+#include "scenes/MissionUi.h"
 #include "scenes/PaintedTextures.h"
 #include "scenes/Solids.h"
 #include "scenes/WidgetBuilder.h"
@@ -24,13 +26,6 @@ GameObject* KeyElement(GameObject& control, std::string_view key) {
     for (auto* child : control.children())
         if (auto* found = KeyElement(*child, key)) return found;
     return nullptr;
-}
-
-// Where the picture of a step points: at the element a touch must reach.
-glm::vec2 KeyPoint(GameObject& control, std::string_view key) {
-    auto* element = KeyElement(control, key);
-    auto* rect = (element ? element : &control)->GetComponent<RectTransform>();
-    return rect ? rect->WorldRect().center() : glm::vec2(640, 360);
 }
 
 }  // namespace
@@ -59,69 +54,95 @@ InstructionController& AddTutorial(engine::Scene& scene, GameObject& player, con
 
     const WidgetBuilder b(kAidsTheme);
     const Palette& c = b.colours();
-    auto& canvas = b.Canvas(scene, "Instructions", {.parent = &range, .sortingOrder = 20});
+    // Over the mission's display and its objective panel, under its pop-ups and result panels.
+    auto& canvas = b.Canvas(scene, "Instructions",
+                            {.parent = &range, .sortingOrder = kTutorialSortingOrder, .wholeScreen = true});
     auto& tutorial = canvas.AddComponent<InstructionController>();
+    auto& inputs = canvas.AddComponent<InstructionInputs>();
+    inputs.tutorial = &tutorial;
     const auto sign = paint::TouchSign();
 
-    // One panel per step: a text, and a picture on the control to touch.
-    struct Step {
+    // One panel per step: what to touch with a picture on it, and what to press on a keyboard or pad.
+    using Step = InstructionInputs::Step;
+    struct StepPanel {
         GameObject** panel;
         const char* name;
         const char* text;
         GameObject* control;
         const char* key;
+        Step step;
     };
-    const Step steps[] = {
-        {&tutorial.moveObj, "moveObj", "Drag the stick at the bottom left to walk.", controls.moveBtn,
-         "Move"},
+    const StepPanel steps[] = {
+        {&tutorial.moveObj, "moveObj", "Drag the stick at the bottom left to walk.", controls.moveBtn, "Move",
+         Step::Move},
         {&tutorial.rotateObj, "rotateObj", "Swipe on the right of the screen to look around.",
-         controls.rotateBtn, "Rotate"},
+         controls.rotateBtn, "Rotate", Step::Rotate},
         {&tutorial.cronchObj, "cronchObj", "Touch the crouch button to duck behind cover.",
-         controls.cronchBtn, "cronch"},
+         controls.cronchBtn, "cronch", Step::Cronch},
         {&tutorial.jumpObj, "jumpObj", "Touch the jump button to jump over obstacles.", controls.jumpBtn,
-         "jump"},
+         "jump", Step::Jump},
         {&tutorial.grenadeObj, "grenadeObj", "Touch the grenade button to throw a grenade.",
-         controls.grenadeBtn, "grenade"},
+         controls.grenadeBtn, "grenade", Step::Grenade},
         {&tutorial.shootObj, "shootObj", "Touch the fire button to shoot at the targets.", controls.shootBtn,
-         "shoot"},
+         "shoot", Step::Shoot},
         {&tutorial.pickObj, "pickObj", "Touch the pick button to pick up what lies at your feet.",
-         controls.pickBtn, "pick"},
+         controls.pickBtn, "pick", Step::Pick},
         {&tutorial.reloadObj, "reloadObj", "Touch the reload button to fill your magazine.",
-         controls.reloadBtn, "reload"},
+         controls.reloadBtn, "reload", Step::Reload},
         {&tutorial.zoomObj, "zoomObj", "Touch the zoom button to aim down the sights.", controls.zoomBtn,
-         "zoom"},
+         "zoom", Step::Zoom},
         {&tutorial.switchObj, "switchObj", "Touch the switch button to change weapons.", controls.switchBtn,
-         "switch"},
-        {&tutorial.runObj, "runObj", "Touch the run button to sprint.", controls.runBtn, "run"},
-        {&tutorial.thanksObj, "thanksObj", "Well done, soldier! You are ready for the real mission.", nullptr,
-         ""},
+         "switch", Step::Switch},
+        {&tutorial.runObj, "runObj", "Touch the run button to sprint.", controls.runBtn, "run", Step::Run},
     };
     constexpr float kPicture = 48.0f;
+    // At the bottom between the move stick and the buttons on the right: clear of the objective panel
+    // that opens the mission, and of the displays at the top.
+    constexpr Rect kBox{-160, 20, 280, 100};
+    const auto stepPanel = [&](const char* name, const char* text) -> GameObject& {
+        auto& panel = b.Panel(canvas, name, kBox, Anchor::Bottom, c.dim, Taps::Pass);
+        b.Label(panel, "Text", {8, 0, kBox.width - 16, kBox.height}, Anchor::TopLeft, text,
+                {.size = 20, .wrap = true});
+        panel.SetActive(false);
+        return panel;
+    };
     for (const auto& step : steps) {
-        // Between the health display and the radar view, above the briefing panel that opens the mission.
-        auto& panel = b.Panel(canvas, step.name, {340, 92, 410, 84}, Anchor::TopLeft, c.dim, Taps::Pass);
-        b.Label(panel, "Text", {8, 0, 394, 84}, Anchor::TopLeft, step.text, {.size = 22, .wrap = true});
+        auto& panel = stepPanel(step.name, step.text);
+        auto& touchText = *panel.FindChild("Text")->GetComponent<engine::Text>();
+        auto& inputText = b.Label(panel, "InputText", {8, 0, kBox.width - 16, kBox.height}, Anchor::TopLeft,
+                                  "", {.size = 20, .wrap = true});
+        inputText.gameObject().SetActive(false);
+        *step.panel = &panel;
+        GameObject* picture = nullptr;
         if (step.control) {
             // A control named otherwise (the mission's fire button) gets the step key on top of it.
-            if (!KeyElement(*step.control, step.key))
-                b.FullPanel(*step.control, step.key, kClear, Taps::Take);
-            const glm::vec2 at = KeyPoint(*step.control, step.key);
-            const Rect frame = panel.GetComponent<RectTransform>()->WorldRect();
-            b.Picture(panel, "Picture",
-                      {at.x - kPicture / 2 - frame.x, at.y - kPicture / 2 - frame.y, kPicture, kPicture},
-                      Anchor::TopLeft, sign, c.accent);
+            GameObject* key = KeyElement(*step.control, step.key);
+            if (!key) key = &b.FullPanel(*step.control, step.key, kClear, Taps::Take);
+            // The picture sits on the element the touch must reach, wherever the window puts it.
+            auto& image =
+                b.Picture(panel, "Picture", {0, 0, kPicture, kPicture}, Anchor::TopLeft, sign, c.accent);
+            image.rectTransform()->centredOn = key->GetComponent<RectTransform>()->HandleAs<RectTransform>();
+            picture = &image.gameObject();
         }
-        panel.SetActive(false);
-        *step.panel = &panel;
+        inputs.steps.push_back({step.step, &panel, step.control, &touchText, &inputText, picture});
     }
+    tutorial.thanksObj = &stepPanel("thanksObj", "Well done, soldier! You are ready for the real mission.");
     auto procced = [&tutorial] { tutorial.Procced(); };
-    // Skip, on screen from the start; and the finish button on the thank-you panel.
+    // Skip, on screen from the start; and the finish button above the thank-you panel.
     auto& skip = b.Button(canvas, "Procced", {24, 16, 140, 56}, Anchor::TopRight, "SKIP", c.neutral);
     skip.AddListener(procced);
     skip.gameObject().SetActive(false);
-    b.Button(*tutorial.thanksObj, "Procced", {0, 84, 260, 64}, Anchor::Top, "START MISSION", c.primary,
-             b.Caption(26))
-        .AddListener(procced);
+    inputs.skipHint = &b.Label(skip.gameObject(), "KeyHint", {0, 58, 140, 24}, Anchor::TopLeft, "",
+                               {.size = 18, .colour = c.accent});
+    auto& start = b.Button(*tutorial.thanksObj, "Procced", {0, -72, 260, 64}, Anchor::Top, "START MISSION",
+                           c.primary, b.Caption(26));
+    start.AddListener(procced);
+    // Both also answer Enter and Start while the player is training (the game has the keys then).
+    for (engine::Button* button : {&skip, &start}) {
+        button->hotkey = engine::Key::Enter;
+        button->padHotkey = engine::GamepadButton::Start;
+    }
+    start.focusFirst = true;
 
     tutorial.moveBtn = controls.moveBtn, tutorial.rotateBtn = controls.rotateBtn;
     tutorial.cronchBtn = controls.cronchBtn, tutorial.jumpBtn = controls.jumpBtn;

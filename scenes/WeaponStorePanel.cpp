@@ -172,9 +172,9 @@ GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& w
     m.btnSound = wiring.btnSound;
 
     b.Label(store, "Title", {0, 60, 1280, 32}, Anchor::TopLeft, "Weapon Store", {.size = 26, .bold = true});
-    b.Button(store, "Back", {20, 16, 140, 56}, Anchor::TopLeft, "Back", c.primary).AddListener([&m] {
-        m.Btn_Controller("Back");
-    });
+    auto& back = b.Button(store, "Back", {20, 16, 140, 56}, Anchor::TopLeft, "Back", c.primary);
+    back.AddListener([&m] { m.Btn_Controller("Back"); });
+    back.goesBack = true;
     m.TotalCoins = wiring.coinLabel;
     // Beside the menu's coin balance, which stays in view over the store.
     auto& moreCoins = b.Button(store, "MoreCoins", {266, 22, 52, 52}, Anchor::TopRight, "+", c.primary);
@@ -207,9 +207,9 @@ GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& w
     // The message sits just under the cards' buttons, where the eye is after a press.
     m.buyAlert = &b.Label(store, "buyAlert", {0, 606, 1280, 48}, Anchor::TopLeft, "",
                           {.size = 36, .bold = true, .colour = c.accent});
-    b.Button(store, "BtnNext", {30, 20, 220, 64}, Anchor::BottomRight, "Next", c.primary).AddListener([&m] {
-        m.BtnNext();
-    });
+    auto& next = b.Button(store, "BtnNext", {30, 20, 220, 64}, Anchor::BottomRight, "Next", c.primary);
+    next.AddListener([&m] { m.BtnNext(); });
+    next.focusFirst = true;
 
     auto& coinsShop = b.Panel(store, "coins_Shop", {0, 0, 760, 360}, Anchor::Center, c.panel);
     coinsShop.SetActive(false);
@@ -217,9 +217,9 @@ GameObject& BuildWeaponStorePanel(GameObject& canvas, const WeaponStoreWiring& w
     b.Label(coinsShop, "Title", {0, 24, 760, 44}, Anchor::TopLeft, "Get More Coins",
             {.size = 34, .bold = true});
     EarnCoinsText(b, coinsShop, 100, 760);
-    b.Button(coinsShop, "BacktoWeapon", {0, 24, 200, 60}, Anchor::Bottom, "OK", c.primary).AddListener([&m] {
-        m.Btn_Controller("BacktoWeapon");
-    });
+    auto& ok = b.Button(coinsShop, "BacktoWeapon", {0, 24, 200, 60}, Anchor::Bottom, "OK", c.primary);
+    ok.AddListener([&m] { m.Btn_Controller("BacktoWeapon"); });
+    ok.goesBack = true;
     moreCoins.AddListener([&m, &coinsShop] {
         m.ButtonClick();
         coinsShop.SetActive(true);

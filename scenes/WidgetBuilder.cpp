@@ -22,7 +22,9 @@ GameObject& WidgetBuilder::Canvas(engine::Scene& scene, std::string name, Canvas
     auto& canvas = scene.CreateObject(std::move(name), style.parent);
     canvas.SetLayer(engine::layers::UI);
     canvas.AddComponent<engine::RectTransform>(Rect{0, 0, 0, 0}, Anchor::Stretch);
-    canvas.AddComponent<engine::Canvas>().sortingOrder = style.sortingOrder;
+    auto& root = canvas.AddComponent<engine::Canvas>();
+    root.sortingOrder = style.sortingOrder;
+    root.wholeScreen = style.wholeScreen;
     if (style.takesTaps) canvas.AddComponent<engine::GraphicRaycaster>();
     return canvas;
 }
@@ -105,6 +107,21 @@ engine::Toggle& WidgetBuilder::SwitchRow(GameObject& parent, std::string name, R
     auto& box = Panel(row, "Box", {20, 0, 52, 52}, Anchor::Right, c.inset, Taps::Pass);
     toggle.checkmark = &Panel(box, "Checkmark", {8, 8, 8, 8}, Anchor::Stretch, c.primary, Taps::Pass);
     return toggle;
+}
+
+Stepper WidgetBuilder::StepperRow(GameObject& parent, std::string name, Rect rect, Anchor anchor,
+                                  std::string caption) const {
+    const Palette& c = theme_.colours;
+    auto& row = Panel(parent, std::move(name), rect, anchor, c.inset, Taps::Pass);
+    Label(row, theme_.captions.name, {24, 0, rect.width - 250, rect.height}, Anchor::Left, std::move(caption),
+          {.size = 28, .align = Align::Left});
+    // From the right: ">", the value, "<".
+    const float side = rect.height - 8, valueWidth = 124;
+    auto& less = Button(row, "Less", {side + valueWidth + 8, 0, side, side}, Anchor::Right, "<", c.secondary);
+    auto& value =
+        Label(row, "Value", {side + 6, 0, valueWidth, rect.height}, Anchor::Right, "", {.size = 26});
+    auto& more = Button(row, "More", {4, 0, side, side}, Anchor::Right, ">", c.secondary);
+    return {&less, &value, &more};
 }
 
 Dialog WidgetBuilder::Modal(GameObject& parent, std::string name, glm::vec2 boxSize,

@@ -39,6 +39,16 @@ struct CanvasStyle {
     GameObject* parent = nullptr;  // a canvas that goes with its parent's object
     int sortingOrder = 0;
     bool takesTaps = true;  // carries a raycaster, so its widgets can be pressed
+    // Laid out over the whole window (the in-play display, the mission's panels), not over the 1280 x 720
+    // reference area in its middle (menus).
+    bool wholeScreen = false;
+};
+
+// A settings row with a value between a "Less" and a "More" button.
+struct Stepper {
+    engine::Button* less;
+    engine::Text* value;
+    engine::Button* more;
 };
 
 // A modal dialog: a dim layer that takes every tap, and a box in the middle.
@@ -84,6 +94,9 @@ public:
     // A settings row that switches on and off as a whole, with its caption and a check box.
     engine::Toggle& SwitchRow(GameObject& parent, std::string name, Rect rect, Anchor anchor,
                               std::string caption) const;
+    // A settings row "name" with its caption, and its value between "<" ("Less") and ">" ("More").
+    Stepper StepperRow(GameObject& parent, std::string name, Rect rect, Anchor anchor,
+                       std::string caption) const;
     // A dim layer "name" over the whole screen, and its "Box" of `boxSize` in the middle with a title.
     Dialog Modal(GameObject& parent, std::string name, glm::vec2 boxSize, std::string title) const;
     // The loading overlay with its spinner; hidden until a screen shows it.

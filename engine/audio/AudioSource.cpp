@@ -27,6 +27,7 @@ VoiceSettings AudioSource::Settings(bool looping, float scale, float range) cons
     VoiceSettings s;
     s.loop = looping;
     s.volume = volume * scale;
+    s.channel = channel;
     s.positional = positional;
     if (positional) s.position = transform().position();
     s.minDistance = minDistance * range;

@@ -1,10 +1,9 @@
 #pragma once
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 
 namespace engine {
-
-struct VoiceSettings;
 
 // A sound player on an object: its clip from the start, pause and resume, stop, one-shots on top.
 // A positional source sounds from its object (heard from the scene's AudioListener, fading with
@@ -19,6 +18,7 @@ public:
     bool loop = false;
     bool playOnAwake = false;
     float volume = 1.0f;
+    AudioChannel channel = AudioChannel::Effects;  // whose volume setting it follows
     bool positional = false;
     float minDistance = 2.0f;
     float maxDistance = 80.0f;

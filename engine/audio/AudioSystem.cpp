@@ -80,7 +80,20 @@ VoiceGains AudioSystem::Spatialize(const VoiceSettings& settings, const glm::vec
 }
 
 VoiceGains AudioSystem::GainsFor(const VoiceSettings& settings) const {
-    return Spatialize(settings, ear_, earRight_);
+    VoiceGains gains = Spatialize(settings, ear_, earRight_);
+    gains.volume *= volume(settings.channel);
+    return gains;
+}
+
+void AudioSystem::SetVolume(AudioChannel channel, float volume) {
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    if (volumes_[static_cast<size_t>(channel)] == volume) return;
+    volumes_[static_cast<size_t>(channel)] = volume;
+    for (auto& [id, voice] : voices_) {
+        if (voice.settings.channel != channel) continue;
+        voice.gains = GainsFor(voice.settings);
+        backend().SetGains(id, voice.gains);
+    }
 }
 
 void AudioSystem::DropEnded(double now) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -79,12 +81,16 @@ public:
     std::map<int, VoiceGains> gains;  // the last gains of every voice still playing
 };
 
-// What a voice plays like: looping, its own volume, and, when positional, where it sounds from and
-// how it fades with distance (full up to `minDistance`, falling off as minDistance / distance and
-// silent at `maxDistance`).
+// What a sound is, for the player's volumes: music or an effect (everything else).
+enum class AudioChannel : std::uint8_t { Effects, Music };
+
+// What a voice plays like: looping, its own volume, whose volume setting it follows, and, when positional,
+// where it sounds from and how it fades with distance (full up to `minDistance`, falling off as minDistance /
+// distance and silent at `maxDistance`).
 struct VoiceSettings {
     bool loop = false;
     float volume = 1.0f;
+    AudioChannel channel = AudioChannel::Effects;
     bool positional = false;
     glm::vec3 position{0.0f};
     float minDistance = 2.0f;
@@ -128,6 +134,11 @@ public:
     // The gains of a voice at `position` for a listener at `ear` whose right-hand side is `right`.
     static VoiceGains Spatialize(const VoiceSettings& settings, const glm::vec3& ear, const glm::vec3& right);
 
+    // The player's volumes, 0..1, each voice at its own volume times its channel's; a change reaches
+    // what plays at once.
+    void SetVolume(AudioChannel channel, float volume);
+    float volume(AudioChannel channel) const { return volumes_[static_cast<size_t>(channel)]; }
+
     void BeginFrame(Engine& engine) override;
     void AfterUpdate(Engine& engine) override;
 
@@ -155,6 +166,7 @@ private:
     int framesBegun_ = 0;
     int nextVoice_ = 1;
     std::map<int, Voice> voices_;
+    std::array<float, 2> volumes_{1.0f, 1.0f};
     glm::vec3 ear_{0.0f};
     glm::vec3 earRight_{1.0f, 0.0f, 0.0f};
     glm::vec3 heardFrom_{0.0f}, heardRight_{0.0f};  // where the voices were last followed from

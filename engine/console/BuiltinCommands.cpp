@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/console/CommandLine.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiFocus.h"
 
 namespace engine {
 
@@ -73,11 +75,10 @@ SettingsStore* Store(Engine& engine, std::string& why) {
 }
 
 std::string CheckKeyName(Args args) {
-    const Key key = KeyFromName(args[0]);
-    if (key < Key::A || key > Key::Down)
+    if (KeyFromName(args[0]) == Key::Unknown)
         return "'" + args[0] +
-               "' is not a key name (A..Z, 0..9, Space, Escape, "
-               "Enter, Tab, Left, Right, Up, Down)";
+               "' is not a key name (A..Z, 0..9, Space, Escape, Enter, Tab, Left, Right, Up, Down, Shift, "
+               "Ctrl, Alt, Backspace, F1..F12, ...)";
     return {};
 }
 
@@ -90,6 +91,88 @@ std::string CheckWaitSeconds(Args args) {
 std::string CheckFrameCount(Args args) {
     if (*ParseInt(args[0]) > kMaxFrames) return "N must be at most 5000000 (a day at 60 frames a second)";
     return {};
+}
+
+// A gamepad button by its name, or a trigger ("LT", "RT") pulled all the way.
+std::optional<GamepadAxis> TriggerFromName(std::string_view name) {
+    if (name == "LT") return GamepadAxis::TriggerLeft;
+    if (name == "RT") return GamepadAxis::TriggerRight;
+    return std::nullopt;
+}
+
+std::string CheckPadButtonName(Args args) {
+    if (GamepadButtonFromName(args[0]) == GamepadButton::Count && !TriggerFromName(args[0]))
+        return "'" + args[0] +
+               "' is not a gamepad button (A, B, X, Y, LB, RB, LT, RT, Back, Start, LS, RS, Up, Down, Left, "
+               "Right)";
+    return {};
+}
+
+float Number(const std::string& text) {
+    return static_cast<float>(*ParseNumber(text));
+}
+
+void RegisterGamepadAndMouse(Console& console) {
+    Engine& engine = console.engine();
+    console.RegisterCommand(
+        "pad", "BUTTON", "the gamepad button goes down in the next frame and up in the one after",
+        [&console](Args a) {
+            if (auto trigger = TriggerFromName(a[0]))
+                console.PullTrigger(*trigger);
+            else
+                console.PressGamepadButton(GamepadButtonFromName(a[0]));
+            return CommandResult::Ok();
+        },
+        CheckPadButtonName);
+    console.RegisterCommand("pad stick", "left|right X Y",
+                            "hold the gamepad stick at X (right) and Y (up), each -1..1, until moved again",
+                            [&engine](Args a) {
+                                auto* input = engine.Find<Input>();
+                                if (!input) return CommandResult::Fail("this engine has no input");
+                                const bool left = a[0] == "left";
+                                auto& pad = input->virtualGamepad();
+                                pad.SetAxis(left ? GamepadAxis::LeftX : GamepadAxis::RightX,
+                                            std::clamp(Number(a[1]), -1.0f, 1.0f));
+                                // Pads report up the stick as negative.
+                                pad.SetAxis(left ? GamepadAxis::LeftY : GamepadAxis::RightY,
+                                            -std::clamp(Number(a[2]), -1.0f, 1.0f));
+                                return CommandResult::Ok();
+                            });
+    console.RegisterCommand("pad trigger", "left|right NUMBER",
+                            "hold the gamepad trigger pulled that far, 0..1, until moved again",
+                            [&engine](Args a) {
+                                auto* input = engine.Find<Input>();
+                                if (!input) return CommandResult::Fail("this engine has no input");
+                                input->virtualGamepad().SetAxis(
+                                    a[0] == "left" ? GamepadAxis::TriggerLeft : GamepadAxis::TriggerRight,
+                                    std::clamp(Number(a[1]), 0.0f, 1.0f));
+                                return CommandResult::Ok();
+                            });
+    console.RegisterCommand("mouse move", "X Y", "the mouse moves by X and Y pixels in the next frame",
+                            [&engine](Args a) {
+                                auto* input = engine.Find<Input>();
+                                if (!input) return CommandResult::Fail("this engine has no input");
+                                const glm::vec2 by{Number(a[0]), Number(a[1])};
+                                input->QueuePointerMove(input->raw().mousePosition() + by, by);
+                                return CommandResult::Ok();
+                            });
+    console.RegisterCommand(
+        "click", "X Y [left|right]",
+        "the mouse button (left unless named) clicks at the reference-canvas point in the next frame",
+        [&console](Args a) {
+            const bool right = a.size() > 2 && a[2] == "right";
+            console.ClickMouse(right ? MouseButton::Right : MouseButton::Left, {Number(a[0]), Number(a[1])});
+            return CommandResult::Ok();
+        });
+    console.RegisterValue("ui.focus", [&engine]() -> ConsoleValue {
+        auto* focus = engine.Find<UiFocus>();
+        auto* control = focus ? focus->focused() : nullptr;
+        return control ? control->gameObject().name() : std::string();
+    });
+    console.RegisterValue("input.device", [&engine]() -> ConsoleValue {
+        auto* input = engine.Find<Input>();
+        return std::string(DeviceName(input ? input->device() : InputDevice::Keyboard));
+    });
 }
 
 void RegisterStepping(Console& console) {
@@ -334,6 +417,7 @@ void RegisterValuesAndHelp(Console& console) {
 void RegisterBuiltinCommands(Console& console) {
     RegisterStepping(console);
     RegisterInputCommands(console);
+    RegisterGamepadAndMouse(console);
     RegisterStoreAndLog(console);
     RegisterExpectations(console);
     RegisterValuesAndHelp(console);

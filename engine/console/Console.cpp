@@ -221,7 +221,29 @@ std::string Console::HelpText() const {
 void Console::PressKey(Key key) {
     if (auto* input = engine_.Find<Input>()) {
         input->QueueKey(key, true);
-        keysDown_.push_back(key);
+        releases_.push_back([key](Input& in) { in.QueueKey(key, false); });
+    }
+}
+
+void Console::PressGamepadButton(GamepadButton button) {
+    if (auto* input = engine_.Find<Input>()) {
+        input->virtualGamepad().SetButton(button, true);
+        releases_.push_back([button](Input& in) { in.virtualGamepad().SetButton(button, false); });
+    }
+}
+
+void Console::PullTrigger(GamepadAxis trigger) {
+    if (auto* input = engine_.Find<Input>()) {
+        input->virtualGamepad().SetAxis(trigger, 1.0f);
+        releases_.push_back([trigger](Input& in) { in.virtualGamepad().SetAxis(trigger, 0.0f); });
+    }
+}
+
+void Console::ClickMouse(MouseButton button, glm::vec2 at) {
+    if (auto* input = engine_.Find<Input>()) {
+        input->QueuePointerMove(at, {0, 0});
+        input->QueuePointerButton(button, true, at);
+        releases_.push_back([button, at](Input& in) { in.QueuePointerButton(button, false, at); });
     }
 }
 
@@ -236,11 +258,11 @@ void Console::ForgetLog() {
 }
 
 void Console::BeginFrame(Engine& engine) {
-    // The keys went down when this frame's input was read; they come up in the next frame.
-    if (keysDown_.empty()) return;
+    // The presses went down when this frame's input was read; they come up in the next frame.
+    if (releases_.empty()) return;
     if (auto* input = engine.Find<Input>())
-        for (Key k : keysDown_) input->QueueKey(k, false);
-    keysDown_.clear();
+        for (auto& release : releases_) release(*input);
+    releases_.clear();
 }
 
 }  // namespace engine

@@ -107,8 +107,12 @@ public:
     void SetFrameDriver(FrameDriver* driver) { driver_ = driver; }
     FrameDriver* frameDriver() const { return driver_; }
 
-    // Keys pressed from the console go down in the next frame and up in the one after.
+    // Presses from the console go down in the next frame and up in the one after: a key, a gamepad
+    // button or trigger (through the input's virtual gamepad) and a click of the mouse at a canvas point.
     void PressKey(Key key);
+    void PressGamepadButton(GamepadButton button);
+    void PullTrigger(GamepadAxis trigger);
+    void ClickMouse(MouseButton button, glm::vec2 at);
     // Log lines written since the start or the last `log clear`.
     std::span<const std::string> RecentLog() const;
     void ForgetLog();
@@ -134,7 +138,8 @@ private:
     FrameDriver* driver_ = nullptr;
     std::map<std::string, Command, std::less<>> commands_;
     std::map<std::string, Value, std::less<>> values_;
-    std::vector<Key> keysDown_;
+    // What the presses of the last frame let go in this one.
+    std::vector<std::function<void(Input&)>> releases_;
     size_t logMark_ = 0;  // the log's written count at the last `log clear`
 };
 

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 namespace engine {
@@ -23,10 +24,59 @@ void MarkHeld(std::array<bool, N>& hidden, const std::array<bool, N>& held, cons
     for (size_t i = 0; i < N; ++i) hidden[i] = hidden[i] || held[i] || down[i];
 }
 
-constexpr std::string_view kSpecialNames[] = {"Space",  "Escape", "Enter", "Tab",  "Left",      "Right",
-                                              "Up",     "Down",   "Shift", "Ctrl", "Backquote", "Backspace",
-                                              "Delete", "Home",   "End",   "F1"};
+// From Key::Space on, in the enumeration's order.
+constexpr std::string_view kSpecialNames[] = {
+    "Space",     "Escape",    "Enter",      "Tab",       "Left",      "Right",       "Up",
+    "Down",      "Shift",     "Ctrl",       "Backquote", "Backspace", "Delete",      "Home",
+    "End",       "F1",        "Alt",        "Minus",     "Equals",    "LeftBracket", "RightBracket",
+    "Backslash", "Semicolon", "Apostrophe", "Comma",     "Period",    "Slash",       "Insert",
+    "PageUp",    "PageDown",  "F2",         "F3",        "F4",        "F5",          "F6",
+    "F7",        "F8",        "F9",         "F10",       "F11",       "F12"};
+static_assert(std::size(kSpecialNames) == static_cast<size_t>(Key::Count) - static_cast<size_t>(Key::Space));
+
+constexpr std::string_view kPadButtonNames[] = {"A",     "B",  "X",  "Y",  "LB",   "RB",   "Back",
+                                                "Start", "LS", "RS", "Up", "Down", "Left", "Right"};
+static_assert(std::size(kPadButtonNames) == static_cast<size_t>(GamepadButton::Count));
+
+// The mouse's touch id, clear of the platform's finger ids and of the console's taps.
+constexpr int kMouseFinger = 1001;
+// A stick counts as used past a third of its travel, so a resting stick's drift switches nothing.
+constexpr float kStickInUse = 0.35f;
+
+// Queues what it is set to, as a real pad's events would arrive.
+class QueuedGamepad final : public VirtualGamepad {
+public:
+    explicit QueuedGamepad(Input& input) : input_(input) {}
+    void SetButton(GamepadButton button, bool down) override { input_.QueueGamepadButton(button, down); }
+    void SetAxis(GamepadAxis axis, float value) override { input_.QueueGamepadAxis(axis, value); }
+
+private:
+    Input& input_;
+};
 }  // namespace
+
+std::string_view DeviceName(InputDevice device) {
+    switch (device) {
+        case InputDevice::Gamepad:
+            return "gamepad";
+        case InputDevice::Touch:
+            return "touch";
+        case InputDevice::Keyboard:
+            break;
+    }
+    return "keyboard";
+}
+
+GamepadButton GamepadButtonFromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(kPadButtonNames); ++i)
+        if (kPadButtonNames[i] == name) return static_cast<GamepadButton>(i);
+    return GamepadButton::Count;
+}
+
+std::string_view GamepadButtonName(GamepadButton button) {
+    const auto i = static_cast<size_t>(button);
+    return i < std::size(kPadButtonNames) ? kPadButtonNames[i] : "Unknown";
+}
 
 Key KeyFromName(std::string_view name) {
     if (name.size() == 1) {
@@ -57,21 +107,22 @@ void Input::QueueKey(Key key, bool down) {
     queued_.push_back(Make(Event::Kind::Key, static_cast<int>(key), down));
 }
 
-void Input::QueueTouch(int fingerId, glm::vec2 position, TouchPhase phase) {
+Input::Event Input::TouchEvent(int fingerId, glm::vec2 position, TouchPhase phase) {
     Event e = Make(Event::Kind::Touch, fingerId);
     e.a = position;
     e.phase = phase;
-    queued_.push_back(e);
+    return e;
+}
+
+void Input::QueueTouch(int fingerId, glm::vec2 position, TouchPhase phase) {
+    queued_.push_back(TouchEvent(fingerId, position, phase));
 }
 
 void Input::QueueTap(glm::vec2 position) {
     // Finger ids of taps stay clear of real fingers, which start at 0.
     constexpr int kTapFinger = 1000;
     QueueTouch(kTapFinger, position, TouchPhase::Began);
-    Event end = Make(Event::Kind::Touch, kTapFinger);
-    end.a = position;
-    end.phase = TouchPhase::Ended;
-    nextFrame_.push_back(end);
+    nextFrame_.push_back(TouchEvent(kTapFinger, position, TouchPhase::Ended));
 }
 
 void Input::QueueMouseMove(glm::vec2 position, glm::vec2 delta) {
@@ -104,9 +155,36 @@ void Input::QueueGamepadAxis(GamepadAxis axis, float value) {
 }
 
 void Input::QueueGamepadButton(GamepadButton button, bool down) {
+    if (button == GamepadButton::Count) return;
     queued_.push_back(Make(Event::Kind::PadButton, static_cast<int>(button), down));
 }
 
+void Input::QueuePointerMove(glm::vec2 position, glm::vec2 delta) {
+    QueueMouseMove(position, delta);
+    queued_.back().pointer = true;
+}
+
+void Input::QueuePointerButton(MouseButton button, bool down, glm::vec2 position) {
+    Event e = Make(Event::Kind::MouseButton, static_cast<int>(button), down);
+    e.pointer = true;
+    e.a = position;
+    queued_.push_back(e);
+}
+
+void Input::SetRelativeMouse(bool on) {
+    relativeMouse_ = on;
+    // A click that took the mouse lets go of what it touched.
+    if (on && mouseTouching_) {
+        mouseTouching_ = false;
+        QueueTouch(kMouseFinger, raw_.mousePosition_, TouchPhase::Canceled);
+    }
+}
+
+VirtualGamepad& Input::virtualGamepad() {
+    if (virtualPad_) return *virtualPad_;
+    if (!queuedPad_) queuedPad_ = std::make_unique<QueuedGamepad>(*this);
+    return *queuedPad_;
+}
 bool InputState::anyKeyDown() const {
     return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; });
 }
@@ -117,6 +195,7 @@ void Input::ReleaseAll() {
     raw_.padHeld_.fill(false);
     raw_.axes_.fill(0.0f);
     for (auto& t : raw_.touches_) t.phase = TouchPhase::Canceled;
+    mouseTouching_ = false;
     Publish();
 }
 
@@ -165,7 +244,44 @@ void Input::HideKeysUntilReleased() {
     Publish();
 }
 
+void Input::NoteDevice(const Event& e) {
+    switch (e.kind) {
+        case Event::Kind::Key:
+        case Event::Kind::MouseButton:
+        case Event::Kind::Wheel:
+            if (e.down || e.kind == Event::Kind::Wheel) device_ = InputDevice::Keyboard;
+            break;
+        case Event::Kind::MouseMove:
+            if (e.b != glm::vec2(0.0f)) device_ = InputDevice::Keyboard;
+            break;
+        case Event::Kind::Touch:
+            if (e.phase == TouchPhase::Began && e.code != kMouseFinger) device_ = InputDevice::Touch;
+            break;
+        case Event::Kind::PadButton:
+            if (e.down) device_ = InputDevice::Gamepad;
+            break;
+        case Event::Kind::Axis:
+            if (std::abs(e.value) > kStickInUse) device_ = InputDevice::Gamepad;
+            break;
+        case Event::Kind::Text:
+            break;
+    }
+}
+
+// With the cursor free, the left button presses the UI like a finger and the motion drags it.
+void Input::ApplyPointerTouch(const Event& e) {
+    if (e.kind == Event::Kind::MouseMove) {
+        if (mouseTouching_) Apply(TouchEvent(kMouseFinger, e.a, TouchPhase::Moved));
+        return;
+    }
+    if (static_cast<MouseButton>(e.code) != MouseButton::Left || relativeMouse_) return;
+    if (!e.down && !mouseTouching_) return;
+    mouseTouching_ = e.down;
+    Apply(TouchEvent(kMouseFinger, e.a, e.down ? TouchPhase::Began : TouchPhase::Ended));
+}
+
 void Input::Apply(const Event& e) {
+    NoteDevice(e);
     switch (e.kind) {
         case Event::Kind::Key: {
             const auto k = static_cast<size_t>(e.code);
@@ -194,12 +310,15 @@ void Input::Apply(const Event& e) {
         case Event::Kind::MouseMove:
             raw_.mousePosition_ = e.a;
             raw_.mouseDelta_ += e.b;
+            if (e.pointer) ApplyPointerTouch(e);
             break;
         case Event::Kind::MouseButton: {
             const auto b = static_cast<size_t>(e.code);
+            if (e.pointer) raw_.mousePosition_ = e.a;
             if (e.down && !raw_.mouseHeld_[b]) raw_.mouseDown_[b] = true;
             if (!e.down && raw_.mouseHeld_[b]) raw_.mouseUp_[b] = true;
             raw_.mouseHeld_[b] = e.down;
+            if (e.pointer) ApplyPointerTouch(e);
             break;
         }
         case Event::Kind::Wheel:

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +20,23 @@ enum class Key : std::uint8_t {
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
     Space, Escape, Enter, Tab, Left, Right, Up, Down,
     LeftShift, LeftCtrl, Backquote, Backspace, Delete, Home, End, F1,
+    // Added later: new keys go at the end, since settings store a key by its number.
+    LeftAlt, Minus, Equals, LeftBracket, RightBracket, Backslash, Semicolon, Apostrophe, Comma, Period, Slash,
+    Insert, PageUp, PageDown, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Count
 };
 // clang-format on
 
-// Key of a name as the console writes it ("A".."Z", "0".."9", "Space", "Escape", ...); Unknown otherwise.
+// Key of a name as the console writes it ("A".."Z", "0".."9", "Space", "Escape", "Shift", ...); Unknown
+// otherwise.
 Key KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
+
+// The player's inputs, by what they were last seen using: the keyboard (with the mouse), a gamepad or
+// the touch screen.
+enum class InputDevice : std::uint8_t { Keyboard, Gamepad, Touch };
+// "keyboard", "gamepad" or "touch".
+std::string_view DeviceName(InputDevice device);
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
@@ -45,6 +56,20 @@ enum class GamepadButton : std::uint8_t {
     DpadRight, Count
 };
 // clang-format on
+
+// Button names as the console and the settings write them: "A", "B", "X", "Y", "LB", "RB", "Back",
+// "Start", "LS", "RS", "Up", "Down", "Left", "Right"; Count for anything else.
+GamepadButton GamepadButtonFromName(std::string_view name);
+std::string_view GamepadButtonName(GamepadButton button);
+
+// A gamepad that code drives in place of a player: the console's gamepad commands and tests. The
+// engine's own feeds the input queue; a windowed run plugs in one the platform sees as a device.
+class VirtualGamepad {
+public:
+    virtual ~VirtualGamepad() = default;
+    virtual void SetButton(GamepadButton button, bool down) = 0;
+    virtual void SetAxis(GamepadAxis axis, float value) = 0;
+};
 
 // What one frame's input reads as: keys, touches, mouse, typed text and gamepad.
 class InputState {
@@ -102,6 +127,20 @@ public:
     void QueueText(std::string text);
     void QueueGamepadAxis(GamepadAxis axis, float value);
     void QueueGamepadButton(GamepadButton button, bool down);
+    // The mouse as the platform reports it: with the cursor free (no relative mode) its left button is
+    // also a touch, so the UI receives clicks as taps; that touch does not count as using a touch screen.
+    void QueuePointerMove(glm::vec2 position, glm::vec2 delta);
+    void QueuePointerButton(MouseButton button, bool down, glm::vec2 position);
+
+    // The input the player used last (a key, a mouse button or motion, a gamepad button or a stick
+    // pushed past a third of its travel, a finger). Before anything is seen it is touch, as on a phone:
+    // on-screen controls show until a key, the mouse or a pad is used.
+    InputDevice device() const { return device_; }
+
+    // The gamepad the console drives: the one plugged in with UseVirtualGamepad, else one that queues
+    // its changes here like a real pad's events.
+    VirtualGamepad& virtualGamepad();
+    void UseVirtualGamepad(std::unique_ptr<VirtualGamepad> pad) { virtualPad_ = std::move(pad); }
 
     // Asked at the start of every frame: while it holds, the game reads no input at all (something
     // covers the screen). Events still arrive, so the state is right when it lifts; keys, buttons,
@@ -121,7 +160,7 @@ public:
     // Relative mouse mode, as the game's controls ask for it: the cursor hidden and its motion turning
     // the view (a running mission), or free to point at the UI. The platform applies it when the next
     // frame begins; a headless run has no cursor.
-    void SetRelativeMouse(bool on) { relativeMouse_ = on; }
+    void SetRelativeMouse(bool on);
     bool relativeMouseWanted() const { return relativeMouse_; }
 
     void BeginFrame(Engine&) override;
@@ -134,6 +173,7 @@ private:
         enum class Kind { Key, Touch, MouseMove, MouseButton, Wheel, Text, Axis, PadButton } kind = Kind::Key;
         int code = 0;
         bool down = false;
+        bool pointer = false;  // a mouse event that may also be a touch (see QueuePointerButton)
         glm::vec2 a{0.0f}, b{0.0f};
         float value = 0.0f;
         std::string text;
@@ -146,9 +186,12 @@ private:
         e.down = down;
         return e;
     }
+    static Event TouchEvent(int fingerId, glm::vec2 position, TouchPhase phase);
     void ApplyFrameEvents(std::vector<Event> events);
     bool ReleasesAPressOfThisFrame(const Event& e) const;
     void Apply(const Event& e);
+    void ApplyPointerTouch(const Event& e);
+    void NoteDevice(const Event& e);
     // Makes what the game reads from the raw state.
     void Publish();
 
@@ -159,6 +202,10 @@ private:
     bool blocked_ = false;
     bool tookEvents_ = false;
     bool relativeMouse_ = false;
+    bool mouseTouching_ = false;  // the free cursor's left button is down as a touch
+    InputDevice device_ = InputDevice::Touch;
+    std::unique_ptr<VirtualGamepad> virtualPad_;
+    std::unique_ptr<VirtualGamepad> queuedPad_;
     // Presses that began while blocked, hidden until released.
     std::array<bool, static_cast<size_t>(Key::Count)> hiddenKeys_{};
     std::array<bool, static_cast<size_t>(MouseButton::Count)> hiddenMouse_{};

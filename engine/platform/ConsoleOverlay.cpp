@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/input/Input.h"
-#include "engine/render/ReferenceCanvas.h"
+#include "engine/ui/RectTransform.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -67,14 +67,14 @@ void ConsoleOverlay::Show(const std::string& text) {
 void ConsoleOverlay::Draw(Engine&, UiBatch& batch) const {
     if (!open_) return;
     const float height = kLineHeight * static_cast<float>(kShownLines + 1) + 16.0f;
-    batch.Rect({0, 0, ReferenceCanvas::kWidth, height}, {0.0f, 0.0f, 0.0f, 0.78f});
+    const float width = CanvasRect().width;
+    batch.Rect({0, 0, width, height}, {0.0f, 0.0f, 0.0f, 0.78f});
     float y = 8.0f;
     for (const std::string& l : history_) {
-        batch.Text(l, {12, y, ReferenceCanvas::kWidth - 24, kLineHeight}, 17.0f, {0.85f, 0.9f, 0.85f, 1.0f});
+        batch.Text(l, {12, y, width - 24, kLineHeight}, 17.0f, {0.85f, 0.9f, 0.85f, 1.0f});
         y += kLineHeight;
     }
-    batch.Text("] " + line_ + "_",
-               {12, height - kLineHeight - 8.0f, ReferenceCanvas::kWidth - 24, kLineHeight}, 17.0f,
+    batch.Text("] " + line_ + "_", {12, height - kLineHeight - 8.0f, width - 24, kLineHeight}, 17.0f,
                {1.0f, 1.0f, 0.6f, 1.0f});
 }
 

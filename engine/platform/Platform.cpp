@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/DisplaySettings.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SdlControllers.h"
 #include "engine/render/ReferenceCanvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureLoader.h"
@@ -19,7 +21,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kMouseFinger = 1000;  // the mouse's touch id, clear of SDL's finger ids
+constexpr int kFingerIds = 1000;  // SDL's finger ids folded below the engine's own touch ids
 
 #ifdef __EMSCRIPTEN__
 constexpr bool kOpenGlEs = true;  // the browser's WebGL2
@@ -81,54 +83,6 @@ MouseButton MouseButtonOf(Uint8 button) {
                                          : MouseButton::Left;
 }
 
-bool PadAxisOf(Uint8 axis, GamepadAxis& out) {
-    switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX:
-            out = GamepadAxis::LeftX;
-            return true;
-        case SDL_CONTROLLER_AXIS_LEFTY:
-            out = GamepadAxis::LeftY;
-            return true;
-        case SDL_CONTROLLER_AXIS_RIGHTX:
-            out = GamepadAxis::RightX;
-            return true;
-        case SDL_CONTROLLER_AXIS_RIGHTY:
-            out = GamepadAxis::RightY;
-            return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            out = GamepadAxis::TriggerLeft;
-            return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            out = GamepadAxis::TriggerRight;
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool PadButtonOf(Uint8 button, GamepadButton& out) {
-    static const std::map<Uint8, GamepadButton> kButtons = {
-        {SDL_CONTROLLER_BUTTON_A, GamepadButton::A},
-        {SDL_CONTROLLER_BUTTON_B, GamepadButton::B},
-        {SDL_CONTROLLER_BUTTON_X, GamepadButton::X},
-        {SDL_CONTROLLER_BUTTON_Y, GamepadButton::Y},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GamepadButton::LeftShoulder},
-        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GamepadButton::RightShoulder},
-        {SDL_CONTROLLER_BUTTON_BACK, GamepadButton::Back},
-        {SDL_CONTROLLER_BUTTON_START, GamepadButton::Start},
-        {SDL_CONTROLLER_BUTTON_LEFTSTICK, GamepadButton::LeftStick},
-        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, GamepadButton::RightStick},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, GamepadButton::DpadUp},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GamepadButton::DpadDown},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadButton::DpadLeft},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadButton::DpadRight},
-    };
-    auto it = kButtons.find(button);
-    if (it == kButtons.end()) return false;
-    out = it->second;
-    return true;
-}
-
 // The monotonic clock is shared by every process of the machine: the one that started this one reads
 // the moment against its own clock.
 void ReportPresented(const std::filesystem::path& file, Logbook& log) {
@@ -160,7 +114,60 @@ struct Platform::Impl {
     std::shared_ptr<GlWindow> gl = std::make_shared<GlWindow>();
     SDL_Window* window = nullptr;
     std::map<SDL_JoystickID, std::unique_ptr<SDL_GameController, ControllerCloser>> controllers;
-    bool mouseTouching = false;
+
+    // Opens a plugged-in controller by its device index; its joystick, or null.
+    SDL_Joystick* OpenController(int deviceIndex) {
+        SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+        if (!pad) return nullptr;
+        SDL_Joystick* joystick = SDL_GameControllerGetJoystick(pad);
+        controllers[SDL_JoystickInstanceID(joystick)].reset(pad);
+        return joystick;
+    }
+};
+
+// A gamepad made with SDL's virtual joystick, attached at its first use: its changes come back as
+// the controller events of a real pad, through the same event loop.
+class SdlVirtualGamepad final : public VirtualGamepad {
+public:
+    explicit SdlVirtualGamepad(Platform& platform) : platform_(platform), sdl_(platform.contextLifetime()) {}
+    // The platform closes the controller with the others; detaching makes it unplugged.
+    ~SdlVirtualGamepad() override {
+        if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+    }
+    void SetButton(GamepadButton button, bool down) override {
+        if (button == GamepadButton::Count || !Attach()) return;
+        SDL_JoystickSetVirtualButton(joystick_, sdl::ButtonOf(button), down ? SDL_PRESSED : SDL_RELEASED);
+    }
+    void SetAxis(GamepadAxis axis, float value) override {
+        if (axis == GamepadAxis::Count || !Attach()) return;
+        SDL_JoystickSetVirtualAxis(joystick_, sdl::AxisOf(axis), sdl::RawAxis(axis, value));
+    }
+
+private:
+    bool Attach() {
+        if (joystick_) return true;
+        if (failed_) return false;
+        // A scripted pad plays whether or not the window has the focus (a bare X server gives none).
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        platform_.StartControllers();
+        index_ = sdl::AttachVirtualController();
+        // Opened here as a controller, so it reports the first change that is pumped.
+        if (index_ >= 0) joystick_ = platform_.impl_->OpenController(index_);
+        if (!joystick_) {
+            failed_ = true;
+            platform_.Log(std::string("Cannot attach a virtual gamepad: ") + SDL_GetError());
+            return false;
+        }
+        for (GamepadAxis trigger : {GamepadAxis::TriggerLeft, GamepadAxis::TriggerRight})
+            SDL_JoystickSetVirtualAxis(joystick_, sdl::AxisOf(trigger), sdl::RawAxis(trigger, 0.0f));
+        return true;
+    }
+
+    Platform& platform_;
+    std::shared_ptr<void> sdl_;  // SDL stays up until the pad is detached
+    int index_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+    bool failed_ = false;
 };
 
 Platform::Platform(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -221,6 +228,8 @@ std::unique_ptr<Platform> Platform::Create(Engine& engine, const WindowOptions& 
                              std::to_string(static_cast<int>(pacing.refreshHz)) + " Hz");
     }
     platform->engine_ = &engine;
+    platform->fullscreenByOption_ = platform->fullscreen_ = options.fullscreen;
+    platform->vsyncAllowed_ = platform->vsync_ = options.vsync;
     platform->firstFrameReport_ = options.firstFrameReport;
     platform->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     return platform;
@@ -249,12 +258,6 @@ bool Platform::openGlEs() const {
 void Platform::SetRelativeMouse(bool on) {
     relative_ = on;
     if (focused_) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
-    if (on && impl_->mouseTouching) {
-        impl_->mouseTouching = false;
-        if (engine_)
-            if (auto* input = engine_->Find<Input>())
-                input->QueueTouch(kMouseFinger, {}, TouchPhase::Canceled);
-    }
 }
 
 void Platform::SetFocus(Engine& engine, bool focused) {
@@ -280,13 +283,48 @@ void Platform::NotifyQuit() {
     for (auto& h : handlers) h();
 }
 
-void Platform::BeginFrame(Engine& engine) {
-    if (!controllersStarted_ && presented_ > 0) {
-        controllersStarted_ = true;
-        // Controllers already plugged in arrive as device events, like ones plugged in later.
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-            engine.log.Write(std::string("Game controllers unavailable: ") + SDL_GetError());
+void Platform::StartControllers() {
+    if (controllersStarted_) return;
+    controllersStarted_ = true;
+    // Controllers already plugged in arrive as device events, like ones plugged in later.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log(std::string("Game controllers unavailable: ") + SDL_GetError());
+}
+
+void Platform::Log(const std::string& line) {
+    if (engine_) engine_->log.Write(line);
+}
+
+std::unique_ptr<VirtualGamepad> Platform::MakeVirtualGamepad() {
+    return std::make_unique<SdlVirtualGamepad>(*this);
+}
+
+// The player's display settings, as they change: the window goes full screen or back, the swap waits
+// for the display or not (never in a run that asked for no vsync, a scenario's fixed steps).
+void Platform::ApplyDisplaySettings(const DisplaySettings& display) {
+    const bool fullscreen = display.fullscreen || fullscreenByOption_;
+    if (fullscreen != fullscreen_) {
+        fullscreen_ = fullscreen;
+        if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            Log(std::string("Cannot change the window to ") + (fullscreen ? "full screen" : "a window") +
+                ": " + SDL_GetError());
     }
+    const bool vsync = display.vsync && vsyncAllowed_;
+    if (vsync != vsync_) {
+        vsync_ = vsync;
+        if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync) SDL_GL_SetSwapInterval(0);
+        // The pacer waits out a refresh itself where the swap no longer does.
+        if (pacer_) {
+            FramePacer::Settings pacing = pacer_->settings();
+            pacing.swapWaits = vsync && SDL_GL_GetSwapInterval() == 1;
+            pacer_.emplace(pacing);
+        }
+    }
+}
+
+void Platform::BeginFrame(Engine& engine) {
+    if (presented_ > 0) StartControllers();
+    if (auto* display = engine.Find<DisplaySettings>()) ApplyDisplaySettings(*display);
     if (auto* input = engine.Find<Input>(); input && input->relativeMouseWanted() != relative_)
         SetRelativeMouse(input->relativeMouseWanted());
     PumpEvents(engine);
@@ -326,23 +364,18 @@ void Platform::PumpEvents(Engine& engine) {
                 if (input && e.motion.which != SDL_TOUCH_MOUSEID) {
                     const glm::vec2 at =
                         canvas.ToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-                    input->QueueMouseMove(
+                    input->QueuePointerMove(
                         at, {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
-                    if (impl_->mouseTouching) input->QueueTouch(kMouseFinger, at, TouchPhase::Moved);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (input && e.button.which != SDL_TOUCH_MOUSEID) {
-                    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                    input->QueueMouseButton(MouseButtonOf(e.button.button), down);
-                    // With the cursor free, the left button touches the UI like a finger.
-                    if (e.button.button == SDL_BUTTON_LEFT && !relative_ && (down || impl_->mouseTouching)) {
-                        const glm::vec2 at =
-                            canvas.ToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                        input->QueueTouch(kMouseFinger, at, down ? TouchPhase::Began : TouchPhase::Ended);
-                        impl_->mouseTouching = down;
-                    }
+                    // In relative mode SDL reports the hidden cursor's place; the UI is not touched then.
+                    const glm::vec2 at =
+                        canvas.ToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    input->QueuePointerButton(MouseButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
+                                              at);
                 }
                 break;
             case SDL_MOUSEWHEEL:
@@ -357,35 +390,23 @@ void Platform::PumpEvents(Engine& engine) {
                     const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                              : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                       : TouchPhase::Moved;
-                    input->QueueTouch(static_cast<int>(e.tfinger.fingerId % kMouseFinger), at, phase);
+                    input->QueueTouch(static_cast<int>(e.tfinger.fingerId % kFingerIds), at, phase);
                 }
                 break;
             case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-                    impl_->controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))].reset(pad);
+                if (!impl_->controllers.contains(SDL_JoystickGetDeviceInstanceID(e.cdevice.which)))
+                    impl_->OpenController(e.cdevice.which);
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 impl_->controllers.erase(e.cdevice.which);
                 break;
-            case SDL_CONTROLLERAXISMOTION:
-                if (GamepadAxis axis; input && PadAxisOf(e.caxis.axis, axis))
-                    input->QueueGamepadAxis(
-                        axis, std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f));
-                break;
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP:
-                if (GamepadButton button; input && PadButtonOf(e.cbutton.button, button))
-                    input->QueueGamepadButton(button, e.type == SDL_CONTROLLERBUTTONDOWN);
-                break;
             default:
+                if (input) sdl::QueueControllerEvent(e, *input);
                 break;
         }
     }
     if (renderer_) renderer_->SetDrawableSize(drawable.x, drawable.y);
-    if (auto* screen = engine.Find<Screen>()) {
-        screen->width = drawable.x;
-        screen->height = drawable.y;
-    }
+    if (auto* screen = engine.Find<Screen>()) screen->SetPixels(drawable.x, drawable.y);
 }
 
 void Platform::EndFrame(Engine&) {

@@ -15,6 +15,8 @@
 namespace engine {
 
 class Renderer;
+class VirtualGamepad;
+struct DisplaySettings;
 
 // The SDL2 window with its OpenGL 3.3 context (OpenGL ES 3.0 in the browser) and the event loop. In
 // BeginFrame it turns SDL's events into Input (keys, mouse, fingers, game controllers; clicks and fingers
@@ -53,7 +55,14 @@ public:
     // Runs the quit handlers once.
     void NotifyQuit();
 
-    // Game controllers are looked for once the first frame is on screen, which need not wait for them.
+    // A gamepad driven from code through SDL's virtual joystick (attached when first used), whose
+    // changes arrive as any controller's events do.
+    std::unique_ptr<VirtualGamepad> MakeVirtualGamepad();
+    // Game controllers are looked for once the first frame is on screen, which need not wait for them
+    // (or at once, for a virtual gamepad).
+    void StartControllers();
+    void Log(const std::string& line);
+
     void BeginFrame(Engine& engine) override;
     void EndFrame(Engine&) override;
 
@@ -63,15 +72,19 @@ public:
     void WaitForNextFrame(const FramePacer::Wait& wait);
 
 private:
+    friend class SdlVirtualGamepad;
     struct Impl;
     explicit Platform(std::unique_ptr<Impl> impl);
     void SetFocus(Engine& engine, bool focused);
+    void ApplyDisplaySettings(const DisplaySettings& display);
 
     std::unique_ptr<Impl> impl_;
     Renderer* renderer_ = nullptr;
     Engine* engine_ = nullptr;
     std::string driver_;
     bool relative_ = false;
+    bool fullscreen_ = false, fullscreenByOption_ = false;
+    bool vsync_ = true, vsyncAllowed_ = true;
     bool focused_ = true;
     bool quitNotified_ = false;
     bool controllersStarted_ = false;

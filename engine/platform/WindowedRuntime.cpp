@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/mixer/MixerAudioBackend.h"
+#include "engine/core/DisplaySettings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ConsoleOverlay.h"
 #include "engine/platform/Platform.h"
@@ -36,10 +37,12 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     if (!driver) return runtime;
     auto renderer = std::make_unique<Renderer>(engine.log, std::move(driver));
     runtime.platform = &engine.Add(std::move(platform));
-    Ensure<Input>(engine);
+    // The console's gamepad commands drive a virtual pad that SDL sees as plugged in.
+    Ensure<Input>(engine).UseVirtualGamepad(runtime.platform->MakeVirtualGamepad());
     Ensure<UiEventSystem>(engine);
     Ensure<GuiDrawList>(engine);
     Ensure<Screen>(engine);
+    Ensure<DisplaySettings>(engine);
     AudioSystem& audio = Ensure<AudioSystem>(engine);
     audio.SetBackendLater(
         [&log = engine.log]() -> std::unique_ptr<AudioBackend> { return MixerAudioBackend::Create(log); });

@@ -1,7 +1,9 @@
 #include "engine/render/DecalSet.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/DisplaySettings.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
@@ -15,11 +17,14 @@ void DecalSet::Add(int look, const glm::vec3& point, const glm::vec3& normal, fl
     const float length = glm::length(normal);
     const glm::vec3 n = length > 1e-6f ? normal / length : glm::vec3(0.0f, 1.0f, 0.0f);
     const Decal decal{point, n, size, turnDegrees, look};
-    if (decals_.size() < kCapacity) {
+    // Lower graphics qualities keep fewer marks; a ring already longer stays so until the scene is left.
+    const auto kept = static_cast<size_t>(std::max(kLeastKept, static_cast<int>(kCapacity * EffectsShare())));
+    if (decals_.size() < kept) {
         decals_.push_back(decal);
     } else {
+        if (next_ >= decals_.size()) next_ = 0;
         decals_[next_] = decal;
-        next_ = (next_ + 1) % kCapacity;
+        next_ = (next_ + 1) % decals_.size();
     }
     Publish();
 }

@@ -21,7 +21,8 @@ class MeshRenderer;
 // whose `depthOffset` pulls it toward the camera; the quads also sit a hair off their surface.
 class DecalSet final : public Subsystem {
 public:
-    static constexpr int kCapacity = 384;
+    static constexpr int kCapacity = 384;  // at high quality; fewer at lower ones, never under kLeastKept
+    static constexpr int kLeastKept = 32;
     static constexpr float kLift = 0.006f;  // metres off the surface
 
     // The ring is whole from the start, so a long game never grows it.

@@ -126,8 +126,11 @@ using RenderPass = std::variant<ClearPass, CameraPass, CanvasPass>;
 
 struct Frame {
     glm::ivec2 size{1280, 720};  // the drawable, in pixels
-    int cameras = 0;             // enabled cameras, those with an empty viewport included
-    double time = 0.0;           // game seconds: the clouds drift with it
+    // The world's passes are drawn at this share of the drawable's pixels each way and stretched to
+    // it (a lower graphics quality); the canvas is always drawn at full size.
+    float worldScale = 1.0f;
+    int cameras = 0;    // enabled cameras, those with an empty viewport included
+    double time = 0.0;  // game seconds: the clouds drift with it
     Lighting lighting;
     std::vector<RenderPass> passes;
 };

@@ -61,6 +61,7 @@ void FrameSignature::AppendLook(const MeshRef& mesh, const Material& m) {
 void FrameSignature::Take(const Frame& frame) {
     Clear();
     Append(frame.size);
+    Append(frame.worldScale);
     Append(frame.cameras);
     const Lighting& l = frame.lighting;
     Append(l.lightDirection);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DisplaySettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -31,8 +32,11 @@ int ParticleSystem::AddLook(const ParticleLook& look) {
 }
 
 void ParticleSystem::Emit(const ParticleBurst& burst) {
-    if (burst.look < 0 || burst.look >= static_cast<int>(looks_.size())) return;
-    for (int i = 0; i < burst.count && particles_.size() < kCapacity; ++i) {
+    if (burst.look < 0 || burst.look >= static_cast<int>(looks_.size()) || burst.count <= 0) return;
+    // Lower graphics qualities thin every burst out, never to nothing.
+    const int count =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(burst.count) * EffectsShare())));
+    for (int i = 0; i < count && particles_.size() < kCapacity; ++i) {
         auto inBall = [this](float radius) {
             if (radius <= 0.0f) return glm::vec3(0.0f);
             // Rejection sampling keeps the spread round rather than boxy.

@@ -1,28 +1,30 @@
 #pragma once
-#include <algorithm>
-
 #include <glm/glm.hpp>
+
+#include "engine/ui/Gui.h"
 
 namespace engine {
 
-// The UI is laid out in a 1280 x 720 reference canvas (origin top left, y down). On screen it is
-// scaled to fit the window with its aspect kept and centred.
+// The UI is laid out on a canvas of 1280 x 720 reference units widened or heightened to the window's
+// shape (origin top left, y down; CanvasFit): it fills the window at one scale, so what is anchored to
+// a corner sits in the window's corner.
 struct ReferenceCanvas {
-    static constexpr float kWidth = 1280.0f;
-    static constexpr float kHeight = 720.0f;
+    static constexpr float kWidth = CanvasFit::kReferenceWidth;
+    static constexpr float kHeight = CanvasFit::kReferenceHeight;
 
     float scale = 1.0f;
-    glm::vec2 offset{0.0f};  // window pixels of the canvas's top left corner
+    glm::vec2 size{kWidth, kHeight};
 
     static ReferenceCanvas Fit(int windowWidth, int windowHeight) {
+        const CanvasFit fit =
+            CanvasFit::Of({static_cast<float>(windowWidth), static_cast<float>(windowHeight)});
         ReferenceCanvas c;
-        const auto w = static_cast<float>(windowWidth), h = static_cast<float>(windowHeight);
-        c.scale = std::max(std::min(w / kWidth, h / kHeight), 1e-4f);
-        c.offset = {(w - kWidth * c.scale) * 0.5f, (h - kHeight * c.scale) * 0.5f};
+        c.scale = fit.scale;
+        c.size = fit.size;
         return c;
     }
-    glm::vec2 ToWindow(glm::vec2 canvas) const { return offset + canvas * scale; }
-    glm::vec2 ToCanvas(glm::vec2 window) const { return (window - offset) / scale; }
+    glm::vec2 ToWindow(glm::vec2 canvas) const { return canvas * scale; }
+    glm::vec2 ToCanvas(glm::vec2 window) const { return window / scale; }
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/console/Console.h"
 
+#include "engine/core/DisplaySettings.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/UiGeometry.h"
 
@@ -67,11 +68,14 @@ void Renderer::DrawFrameRate() {
 // The passes in drawing order: the world (FrameBuilder.h), then the 2D canvas over it.
 void Renderer::DrawFrame(Engine& engine) {
     frame_.size = size_;
+    const auto* display = engine.Find<DisplaySettings>();
+    frame_.worldScale = display ? std::clamp(display->resolutionScale, 0.25f, 1.0f) : 1.0f;
     AddWorldPasses(engine, frame_);
     batch_.Clear();
     for (auto& pass : passes_) pass(engine, batch_);
     for (auto& [order, overlay] : overlays_) overlay(engine, batch_);
-    if (*showFrameRate_) DrawFrameRate();
+    // The console's switch or the game's option, or the player's frame-rate setting.
+    if (*showFrameRate_ || (display && display->showFrameRate)) DrawFrameRate();
     if (!batch_.commands().empty()) frame_.passes.emplace_back(BuildCanvasPass(batch_, size_, fonts_));
     *stats_ = CountStats(frame_);
     drew_ = true;

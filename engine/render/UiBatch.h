@@ -11,17 +11,17 @@ namespace engine {
 
 class Font;
 
-// 2D drawing in reference-canvas units (1280 x 720, origin top left, y down) or in window pixels,
-// in the order the commands were added. The renderer draws it on top of every camera.
+// 2D drawing in canvas units (the 1280 x 720 reference widened or heightened to the window's shape,
+// origin top left, y down), in the order the commands were added. The renderer draws it on top of every
+// camera.
 struct UiQuad {
     enum class Fill { None, Horizontal, Vertical, Radial360 };
 
     glm::vec4 rect{0.0f};  // x, y, width, height
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
     glm::vec4 color{1.0f};
-    TextureRef texture;         // none draws the colour alone
-    glm::mat3 matrix{1.0f};     // applied to the corners (the GUI's rotations about pivots)
-    bool screenPixels = false;  // rect and matrix in window pixels rather than canvas units
+    TextureRef texture;      // none draws the colour alone
+    glm::mat3 matrix{1.0f};  // applied to the corners (the GUI's rotations about pivots)
     Fill fill = Fill::None;
     float fillAmount = 1.0f;
     bool fillFromEnd = false;  // right, top, or counter-clockwise for the radial fill

@@ -12,17 +12,38 @@ namespace engine {
 
 namespace {
 
-// The state tint of the control whose look this graphic shows, if any.
-glm::vec4 TintOf(const Graphic& graphic) {
+// A light frame with a dark edge outside it, seen on light and dark controls and backgrounds alike.
+constexpr glm::vec4 kFocusFrameColor{1.0f, 0.97f, 0.85f, 1.0f};
+constexpr glm::vec4 kFocusEdgeColor{0.02f, 0.02f, 0.03f, 0.85f};
+constexpr float kFocusFrameWidth = 4.0f;
+constexpr float kFocusEdgeWidth = 2.0f;
+
+// The control whose look this graphic shows, if any.
+const Selectable* ControlOf(const Graphic& graphic) {
     GameObject& object = graphic.gameObject();
     for (GameObject* o : {&object, object.parent()}) {
         if (!o) continue;
         for (Selectable* s : o->GetComponents<Selectable>()) {
             const bool target = s->targetGraphic ? s->targetGraphic == &graphic : o == &object;
-            if (target) return s->tint();
+            if (target) return s;
         }
     }
-    return glm::vec4(1.0f);
+    return nullptr;
+}
+
+// A frame of `w` around a rectangle.
+void DrawFrame(const Rect& r, float w, glm::vec4 color, UiBatch& batch) {
+    batch.Rect({r.x - w, r.y - w, r.width + 2 * w, w}, color);
+    batch.Rect({r.x - w, r.y + r.height, r.width + 2 * w, w}, color);
+    batch.Rect({r.x - w, r.y, w, r.height}, color);
+    batch.Rect({r.x + r.width, r.y, w, r.height}, color);
+}
+
+// A frame around the control that has the keyboard's and the gamepad's focus.
+void DrawFocusFrame(const Rect& r, UiBatch& batch) {
+    const float w = kFocusFrameWidth;
+    DrawFrame({r.x - w, r.y - w, r.width + 2 * w, r.height + 2 * w}, kFocusEdgeWidth, kFocusEdgeColor, batch);
+    DrawFrame(r, w, kFocusFrameColor, batch);
 }
 
 glm::vec4 ToVec(const Rect& r) {
@@ -106,17 +127,20 @@ void DrawWidgets(Engine&, UiBatch& batch) {
         graphics.clear();
         CollectGraphics(canvas->gameObject(), graphics);
         for (Graphic* g : graphics) {
-            glm::vec4 color = g->color * TintOf(*g);
+            const Selectable* control = ControlOf(*g);
+            glm::vec4 color = g->color * (control ? control->tint() : glm::vec4(1.0f));
             color.a *= g->drawnAlpha();
             if (auto* image = dynamic_cast<Image*>(g)) {
                 DrawImage(*image, color, batch);
+                if (control && control->highlighted()) DrawFocusFrame(image->WorldRect(), batch);
                 if (auto* bar = g->gameObject().GetComponent<Scrollbar>())
                     DrawScrollbarHandle(*bar, image->WorldRect(), color, batch);
             } else if (auto* text = dynamic_cast<Text*>(g)) {
                 UiText t;
                 t.text = text->text();
                 t.rect = ToVec(text->WorldRect());
-                t.fontSize = text->fontSize;
+                auto* rect = text->rectTransform();
+                t.fontSize = text->fontSize * (rect ? rect->drawScale() : 1.0f);
                 t.color = color;
                 t.bold = text->bold;
                 t.wrap = text->wrap;
@@ -138,7 +162,6 @@ void DrawGuiList(Engine& engine, UiBatch& batch) {
         quad.texture = c.texture;
         quad.color = c.color;
         quad.matrix = c.matrix;
-        quad.screenPixels = true;
         batch.Add(std::move(quad));
     }
 }

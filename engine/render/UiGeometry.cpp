@@ -103,7 +103,7 @@ void CanvasBuilder::Quad(const UiQuad& quad) {
         const glm::vec2 texUv(quad.uv.x + (quad.uv.z - quad.uv.x) * t.x,
                               quad.uv.y + (quad.uv.w - quad.uv.y) * t.y);
         const glm::vec2 moved(quad.matrix * glm::vec3(p, 1.0f));
-        pass_.vertices.push_back({quad.screenPixels ? moved : canvas_.ToWindow(moved), texUv, quad.color});
+        pass_.vertices.push_back({canvas_.ToWindow(moved), texUv, quad.color});
     };
     if (quad.fill != UiQuad::Fill::Radial360 || amount >= 1.0f) {
         const glm::vec2 a(r.x, r.y), b(r.x + r.z, r.y), cc(r.x + r.z, r.y + r.w), d(r.x, r.y + r.w);

@@ -8,6 +8,7 @@ namespace engine {
 
 void CollectGraphics(GameObject& root, std::vector<Graphic*>& out) {
     if (!root.activeInHierarchy() || root.destroyed()) return;
+    if (auto* canvas = root.GetComponent<Canvas>(); canvas && canvas->enabled() && !canvas->shown()) return;
     for (auto* g : root.GetComponents<Graphic>())
         if (g->enabled()) out.push_back(g);
     for (auto* child : root.children()) CollectGraphics(*child, out);
@@ -21,7 +22,8 @@ std::vector<Canvas*> ActiveCanvases() {
     canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
                                   [](Canvas* c) {
                                       auto* p = c->gameObject().parent();
-                                      return !c->enabled() || (p && p->GetComponentInParent<Canvas>());
+                                      return !c->enabled() || !c->shown() ||
+                                             (p && p->GetComponentInParent<Canvas>());
                                   }),
                    canvases.end());
     std::stable_sort(canvases.begin(), canvases.end(),

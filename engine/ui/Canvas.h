@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -12,6 +13,14 @@ namespace engine {
 class Canvas final : public Component {
 public:
     int sortingOrder = 0;
+    // Its widgets are placed over the whole screen, anchored to the window's own corners and edges (the
+    // in-play display); otherwise over the 1280 x 720 reference area in the middle (menus laid out for it).
+    bool wholeScreen = false;
+    // Asked whenever the canvas is drawn or hit: while it says no, the canvas is neither (the on-screen
+    // controls of an input not in use). Its objects keep their active state. A canvas inside another
+    // hides just its own part of that tree this way.
+    std::function<bool()> shownWhile;
+    bool shown() const { return !shownWhile || shownWhile(); }
 };
 
 // Finds every active raycast-target widget under a point, front first.
@@ -25,7 +34,7 @@ public:
 
 // Every drawn widget of a canvas in drawing order (back to front), visiting only active objects.
 void CollectGraphics(GameObject& root, std::vector<Graphic*>& out);
-// Every active canvas of the engine, back to front.
+// Every active, shown canvas of the engine, back to front.
 std::vector<Canvas*> ActiveCanvases();
 
 }  // namespace engine

@@ -9,14 +9,30 @@
 
 namespace engine {
 
-// The screen in pixels, as immediate-mode GUI code sees it. Headless runs have 1280 x 720.
+// How the UI's canvas fits a screen: the 1280 x 720 reference, widened or heightened to the screen's
+// shape (1280 x 960 at 4:3, 1707 x 720 at 21:9), scaled to its pixels.
+struct CanvasFit {
+    static constexpr float kReferenceWidth = 1280.0f;
+    static constexpr float kReferenceHeight = 720.0f;
+    float scale = 1.0f;  // pixels per canvas unit
+    glm::vec2 size{kReferenceWidth, kReferenceHeight};
+
+    static CanvasFit Of(glm::vec2 pixels);
+};
+
+// The screen as the UI and immediate-mode GUI code see it: `width` and `height` are the canvas in
+// whole canvas units (the GUI's pixels), `pixels` the drawable. Headless runs have 1280 x 720 of both.
 struct Screen final : Subsystem {
     int width = 1280;
     int height = 720;
+    glm::vec2 canvas{1280.0f, 720.0f};
+    glm::ivec2 pixels{1280, 720};
+
+    void SetPixels(int pixelWidth, int pixelHeight);
 };
 
-// One textured rectangle of the immediate-mode GUI, in screen pixels, with the GUI matrix in force
-// when it was drawn (rotations about pivots).
+// One textured rectangle of the immediate-mode GUI, in the GUI's pixels (canvas units), with the GUI
+// matrix in force when it was drawn (rotations about pivots).
 struct GuiCommand {
     TextureRef texture;
     Rect rect;

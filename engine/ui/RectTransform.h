@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 
@@ -36,9 +37,30 @@ public:
 
     Rect rect;  // offset and size; with Stretch, x/y/width/height are insets
     Anchor anchor = Anchor::TopLeft;
+    // A widget centred on another one wherever that one goes (a sign on a control of another canvas);
+    // its own rectangle gives only its size then.
+    Handle<RectTransform> centredOn;
+    // A part of the in-play display: it and everything in it grow and shrink with the player's HUD
+    // size, about their anchors.
+    bool hudScaled = false;
+    // The size this widget is drawn at, times its rectangle (the HUD size, or 1).
+    float drawScale() const;
 
     // The rectangle in canvas coordinates.
     Rect WorldRect() const;
+
+private:
+    struct Placed {
+        Rect rect;
+        bool hud;
+    };
+    Placed Place() const;
 };
+
+// The whole canvas, the window's shape (see CanvasFit): canvases that fill the screen place their
+// widgets in it.
+Rect CanvasRect();
+// The 1280 x 720 reference area in the middle of the canvas, where screens laid out for it are placed.
+Rect ReferenceArea();
 
 }  // namespace engine

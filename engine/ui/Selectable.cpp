@@ -9,7 +9,12 @@ namespace engine {
 
 glm::vec4 Selectable::tint() const {
     if (!interactable_) return disabledColor;
-    return pressed_ ? pressedColor : normalColor;
+    if (pressed_) return pressedColor;
+    return highlighted_ ? highlightedColor : normalColor;
+}
+
+void Selectable::Submit() {
+    if (interactable_ && enabled() && gameObject().activeInHierarchy()) Activate();
 }
 
 void Selectable::PointerUp(glm::vec2, bool over) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Texture.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -21,12 +22,25 @@ public:
     glm::vec4 normalColor{1.0f};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.55f, 0.55f, 0.55f, 0.5f};
+    glm::vec4 highlightedColor{1.3f, 1.3f, 1.3f, 1.0f};  // while it has the keyboard and gamepad focus
     glm::vec4 tint() const;
+
+    // For the keyboard and the gamepad (UiFocus): the control a screen focuses first, the one that
+    // goes back from it (Escape, B), and a key and a pad button that press it while the game is
+    // played (when the keys are the game's and the focus rests).
+    bool focusFirst = false;
+    bool goesBack = false;
+    Key hotkey = Key::Unknown;
+    GamepadButton padHotkey = GamepadButton::Count;
+    bool highlighted() const { return highlighted_; }
+    void SetHighlighted(bool on) { highlighted_ = on; }
 
     // Called by the event system.
     virtual void PointerDown(glm::vec2) { pressed_ = true; }
     virtual void PointerDrag(glm::vec2) {}
     virtual void PointerUp(glm::vec2, bool over);
+    // What a tap does (a click, a switch), when interactable and active in the hierarchy.
+    void Submit();
 
 protected:
     virtual void Activate() {}
@@ -34,6 +48,7 @@ protected:
 private:
     bool interactable_ = true;
     bool pressed_ = false;
+    bool highlighted_ = false;
 };
 
 class Button final : public Selectable {

@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "kits/adnet/AdUnitId.h"
 #include "kits/adnet/BannerView.h"
 #include "kits/adnet/InterstitialAd.h"
@@ -18,7 +20,6 @@ namespace {
 
 // Frame times are sums of 1/60; a due time that the sum misses by rounding still counts as reached.
 constexpr double kEpsilon = 1e-6;
-constexpr Rect kCloseButton{kCanvasWidth - 96.0f, 24.0f, 72.0f, 72.0f};
 const Reward kHouseReward{"Reward", 1.0};
 
 std::string Number(double value) {
@@ -111,14 +112,25 @@ bool AdNetwork::HandleTap(float x, float y) {
     return true;
 }
 
+bool AdNetwork::HandleKeys(bool back, bool press) {
+    if (!card_ || !(back || press)) return false;
+    const CardOverlay card = Overlay().card;
+    if (!card.closeAllowed || (!back && card.secondsLeft > 0.0)) return false;
+    CloseCard();
+    return true;
+}
+
 AdOverlay AdNetwork::Overlay() const {
     AdOverlay overlay;
+    const engine::Rect canvas = engine::CanvasRect();
+    overlay.screen = {canvas.x, canvas.y, canvas.width, canvas.height};
+    const float screenWidth = overlay.screen.width, screenHeight = overlay.screen.height;
     if (const AdRecord* top = TopBanner()) {
         const BannerView& view = *std::get<BannerView*>(top->owner);
         const auto width = static_cast<float>(view.size().width);
         const auto height = static_cast<float>(view.size().height);
-        const float y = view.position() == AdPosition::Top ? 0.0f : kCanvasHeight - height;
-        overlay.banner = {true, {(kCanvasWidth - width) / 2.0f, y, width, height}, creative_.bannerText};
+        const float y = view.position() == AdPosition::Top ? 0.0f : screenHeight - height;
+        overlay.banner = {true, {(screenWidth - width) / 2.0f, y, width, height}, creative_.bannerText};
     }
     if (card_) {
         const double elapsed = Now() - card_->shownAt;
@@ -128,7 +140,7 @@ AdOverlay AdNetwork::Overlay() const {
         card.title = creative_.title;
         card.body = creative_.body;
         card.secondsLeft = card_->earned ? 0.0 : std::max(0.0, card_->countdown - elapsed);
-        card.closeButton = kCloseButton;
+        card.closeButton = {screenWidth - 96.0f, 24.0f, 72.0f, 72.0f};
         // Rewarded cards may be closed at any time, at the price of the reward.
         card.closeAllowed = card_->rewarded || elapsed + kEpsilon >= card_->countdown;
         card.rewardEarned = card_->earned;
@@ -142,6 +154,11 @@ std::string AdNetwork::showing() const {
 }
 
 void AdNetwork::BeginFrame(engine::Engine&) {
+    if (const auto* input = engine_.Find<engine::Input>()) {
+        const engine::InputState& raw = input->raw();
+        HandleKeys(raw.GetKeyDown(engine::Key::Escape) || raw.GetButtonDown(engine::GamepadButton::B),
+                   raw.GetKeyDown(engine::Key::Enter) || raw.GetButtonDown(engine::GamepadButton::A));
+    }
     // Actions queued from here on wait for the next frame.
     for (auto& action : std::exchange(actions_, {}))
         if (action) action();

@@ -74,6 +74,10 @@ public:
     bool EarnShownReward();
     // True when the tap hit the overlay or a full-screen ad covers the screen: the game ignores it.
     bool HandleTap(float x, float y);
+    // The keys and gamepad buttons on a full-screen ad (read every frame from the raw input, which the
+    // ad blocks for the game): Escape or B close it whenever its close button would, Enter or A only
+    // once its countdown has run (an interstitial free to close, a reward earned).
+    bool HandleKeys(bool back, bool press);
     bool IsCoveringScreen() const { return card_.has_value(); }
     AdOverlay Overlay() const;
     // "none", "banner" or the format of the full-screen ad on screen.

@@ -5,7 +5,9 @@
 
 namespace adnet {
 
-// The reference canvas the overlay is laid out in; origin top left, y down, like taps.
+// The reference canvas the overlay is laid out for; origin top left, y down, like taps. On a window of
+// another shape the canvas is wider or taller (AdOverlay::screen): the banner and the close button keep
+// to its edges and the card to its middle.
 inline constexpr float kCanvasWidth = 1280.0f;
 inline constexpr float kCanvasHeight = 720.0f;
 
@@ -42,6 +44,7 @@ struct CardOverlay {
 struct AdOverlay {
     BannerOverlay banner;
     CardOverlay card;
+    Rect screen{0.0f, 0.0f, kCanvasWidth, kCanvasHeight};  // the whole canvas
 };
 
 }  // namespace adnet

@@ -45,9 +45,11 @@ void DrawBanner(const BannerOverlay& banner, engine::UiBatch& batch) {
          kTextColor, Align::MiddleCenter, true);
 }
 
-void DrawCard(const CardOverlay& card, engine::UiBatch& batch) {
-    batch.Rect({0.0f, 0.0f, kCanvasWidth, kCanvasHeight}, kDimColor);
-    const Rect& c = kCardRect;
+void DrawCard(const CardOverlay& card, const Rect& screen, engine::UiBatch& batch) {
+    batch.Rect(Box(screen), kDimColor);
+    // In the middle of a screen of any shape.
+    const Rect c{kCardRect.x + (screen.width - kCanvasWidth) / 2.0f,
+                 kCardRect.y + (screen.height - kCanvasHeight) / 2.0f, kCardRect.width, kCardRect.height};
     batch.Rect(Box(c), kCardColor);
     batch.Rect({c.x, c.y, c.width, 8.0f}, kAccentColor);
     Badge(batch, {c.x + 20.0f, c.y + 28.0f}, 30.0f);
@@ -78,7 +80,7 @@ std::string CardCountdownText(const CardOverlay& card) {
 void DrawAdOverlay(const AdOverlay& overlay, engine::UiBatch& batch) {
     if (overlay.banner.visible) DrawBanner(overlay.banner, batch);
     // The card dims everything under it, the banner included.
-    if (overlay.card.visible) DrawCard(overlay.card, batch);
+    if (overlay.card.visible) DrawCard(overlay.card, overlay.screen, batch);
 }
 
 void InstallAdOverlay(engine::Renderer& renderer) {

@@ -5,6 +5,7 @@
 
 #include "engine/console/Console.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/UiFocus.h"
 #include "kits/shooter/KitLayers.h"
 #include "engine/render/DecalSet.h"
 #include "engine/render/ParticleSystem.h"
@@ -15,6 +16,7 @@
 #include "kits/shooter/KitWeaponInventory.h"
 #include "kits/shooter/ShooterKit.h"
 #include "kits/touch/TouchControls.h"
+#include "kits/touch/TouchLayout.h"
 
 namespace kit {
 
@@ -63,6 +65,17 @@ engine::CommandResult AimAtNearestEnemy(engine::Engine& engine) {
 void Install(engine::Engine& engine) {
     layers::Name(engine.layerNames);
     if (!engine.Find<touch::TouchControls>()) engine.Add(std::make_unique<touch::TouchControls>());
+    // While the game is played, the keys and the pad's buttons are the game's, not the menus'.
+    if (auto* focus = engine.Find<engine::UiFocus>()) {
+        focus->SuspendWhile([&engine] {
+            auto* controls = engine.Find<touch::TouchControls>();
+            return controls && controls->InPlay(engine);
+        });
+        focus->LeaveEscapeWhile([&engine] {
+            auto* controls = engine.Find<touch::TouchControls>();
+            return controls && controls->PausesNow(engine);
+        });
+    }
     if (!engine.Find<ShooterKit>()) engine.Add(std::make_unique<ShooterKit>());
     if (!engine.Find<KitEffects>()) {
         auto* particles = engine.Find<engine::ParticleSystem>();
@@ -75,6 +88,14 @@ void Install(engine::Engine& engine) {
     if (!console) return;
     console->RegisterCommand("aim", "", "turn the player to the nearest living enemy, one in sight first",
                              [&engine](engine::Console::Args) { return AimAtNearestEnemy(engine); });
+    console->RegisterValue("touch.shown", [&engine]() -> engine::ConsoleValue {
+        auto* controls = engine.Find<touch::TouchControls>();
+        return controls && controls->touchShown() && touch::OnScreenControlsIn(engine.activeScene());
+    });
+    console->RegisterValue("mouse.captured", [&engine]() -> engine::ConsoleValue {
+        auto* controls = engine.Find<touch::TouchControls>();
+        return controls && controls->mouseCaptured();
+    });
     console->RegisterValue("enemies.alive", [&engine]() -> engine::ConsoleValue {
         double alive = 0;
         for (auto* enemy : engine.activeScene().FindObjectsOfType<KitNpcDamage>())

@@ -110,9 +110,12 @@ PlayerParts BuildPlayer(engine::Scene& scene, const glm::vec3& position, float y
     auto& weaponAudio = camera.AddComponent<engine::AudioSource>();
     kitPlayer.audio = &player.AddComponent<engine::AudioSource>();
 
+    // The in-play display keeps to the window's corners and follows the HUD size.
     auto& hud = scene.CreateObject("KitDisplays");
-    hud.AddComponent<engine::Canvas>().sortingOrder = 5;
-    hud.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
+    auto& hudCanvas = hud.AddComponent<engine::Canvas>();
+    hudCanvas.sortingOrder = 5;
+    hudCanvas.wholeScreen = true;
+    hud.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch).hudScaled = true;
     auto& feedback = hud.AddComponent<KitCombatFeedback>();
     feedback.player = &kitPlayer;
     feedback.audio = &hud.AddComponent<engine::AudioSource>();

@@ -3,23 +3,9 @@
 #include <utility>
 
 #include "engine/ui/Selectable.h"
+#include "kits/touch/Action.h"
 
 namespace touch {
-
-// The player's actions that the keyboard, mouse, gamepad and on-screen buttons share.
-enum class Control : std::uint8_t {
-    Fire,
-    Zoom,
-    Reload,
-    Grenade,
-    Pick,
-    Run,
-    Crouch,
-    Jump,
-    Switch,
-    Pause,
-    Count
-};
 
 // An on-screen button: held while a finger (or the mouse) is down on it.
 class TouchButton final : public engine::Selectable {

@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "kits/touch/TouchButton.h"
+#include "kits/touch/TouchControls.h"
 #include "kits/touch/TouchStick.h"
 
 namespace touch {
@@ -43,20 +44,59 @@ constexpr ButtonPlace kButtons[] = {
     {"switch", "switch", Control::Switch, {48, 310, 90, 90}, false},
 };
 
+// The hint a player with a free mouse sees in play, on a canvas of its own over the controls.
+void BuildMouseHint(engine::Scene& scene, int sortingOrder) {
+    auto& root = scene.CreateObject("ControlHints");
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.sortingOrder = sortingOrder;
+    canvas.wholeScreen = true;
+    canvas.shownWhile = [] {
+        auto* controls = FindControls();
+        return controls && controls->mouseHintShown();
+    };
+    root.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
+    auto& back = scene.CreateObject("MouseHint", &root);
+    back.AddComponent<RectTransform>(Rect{0, 150, 620, 44}, RectTransform::Anchor::Bottom);
+    back.AddComponent<engine::Image>(glm::vec4(0.0f, 0.0f, 0.0f, 0.55f)).raycastTarget = false;
+    auto& text = scene.CreateObject("Text", &back);
+    text.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
+    text.AddComponent<engine::Text>(kMouseHint, 22.0f).raycastTarget = false;
+}
+
 }  // namespace
+
+void ShowWithTouchControls(engine::GameObject& widget) {
+    auto* canvas = widget.GetComponent<engine::Canvas>();
+    if (!canvas) canvas = &widget.AddComponent<engine::Canvas>();
+    canvas->shownWhile = [] {
+        auto* controls = FindControls();
+        return !controls || controls->touchShown();
+    };
+}
+
+bool OnScreenControlsIn(const engine::Scene& scene) {
+    for (auto* stick : scene.FindObjectsOfType<TouchStick>())
+        if (stick->gameObject().activeInHierarchy()) return true;
+    return false;
+}
 
 TouchLayout BuildTouchLayout(engine::Scene& scene, bool withFireButton, int sortingOrder) {
     TouchLayout layout;
     auto& root = scene.CreateObject("OnScreenControls");
-    root.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
-    root.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch);
+    // Drawn and touched only while the player uses touch (or the setting says always).
+    ShowWithTouchControls(root);
+    auto& canvas = *root.GetComponent<engine::Canvas>();
+    canvas.sortingOrder = sortingOrder;
+    // In the window's own corners, at the player's HUD size.
+    canvas.wholeScreen = true;
+    root.AddComponent<RectTransform>(Rect{0, 0, 0, 0}, RectTransform::Anchor::Stretch).hudScaled = true;
     root.AddComponent<engine::GraphicRaycaster>();
     layout.root = &root;
 
-    // The look pad covers the right half behind the buttons.
+    // The look pad covers the right half behind the buttons and draws nothing.
     auto& look = scene.CreateObject("Rotate", &root);
     look.AddComponent<RectTransform>(Rect{640, 0, 0, 0}, RectTransform::Anchor::Stretch);
-    look.AddComponent<engine::Image>(glm::vec4(1.0f, 1.0f, 1.0f, 0.02f));
+    look.AddComponent<engine::Image>(glm::vec4(0.0f));
     look.AddComponent<TouchStick>(TouchStick::Kind::Look);
     layout.controls["Rotate"] = &look;
 
@@ -78,6 +118,7 @@ TouchLayout BuildTouchLayout(engine::Scene& scene, bool withFireButton, int sort
         button.AddComponent<TouchButton>(place.control).latching = place.latching;
         layout.controls[place.name] = &button;
     }
+    BuildMouseHint(scene, sortingOrder + 1);
     return layout;
 }
 

@@ -1,5 +1,6 @@
 #include "kits/touch/TouchStick.h"
 
+#include "engine/ui/Canvas.h"
 #include "kits/touch/TouchControls.h"
 
 namespace touch {
@@ -32,6 +33,20 @@ void TouchStick::PointerDrag(glm::vec2 p) {
 void TouchStick::PointerUp(glm::vec2 p, bool over) {
     Selectable::PointerUp(p, over);
     value_ = glm::vec2(0.0f);
+}
+
+bool TouchStick::IsRaycastLocationValid(glm::vec2 point) const {
+    if (kind != Kind::Look) return true;
+    std::vector<engine::Graphic*> shown;
+    for (engine::Canvas* canvas : engine::ActiveCanvases())
+        engine::CollectGraphics(canvas->gameObject(), shown);
+    for (const engine::Graphic* g : shown) {
+        if (!g->raycastTarget || !g->WorldRect().Contains(point)) continue;
+        const auto* control = g->gameObject().GetComponentInParent<engine::Selectable>();
+        const auto* stick = dynamic_cast<const TouchStick*>(control);
+        if (control && !(stick && stick->kind == Kind::Look)) return false;
+    }
+    return true;
 }
 
 void TouchStick::OnEnable() {

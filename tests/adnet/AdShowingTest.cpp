@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
+
 #include "kits/adnet/BannerView.h"
 #include "kits/adnet/InterstitialAd.h"
 #include "kits/adnet/MainLoopExecutor.h"
@@ -143,6 +145,53 @@ TEST(AdNetInterstitial, CloseIsAllowedAfterItsCountdownAndTapsNeverReachTheGame)
     EXPECT_FALSE(f.network.HandleTap(640, 360));
     f.Frames(1);
     EXPECT_EQ(f.marks, (Marks{{2, "opening"}, {2 + 5 * kFps, "closed"}}));
+}
+
+// A player with only a keyboard or a gamepad: Escape and B close a card whenever its close button
+// would, Enter and A once its countdown has run, and none of these reach the game under it.
+TEST(AdNetCardKeys, BackClosesWhenTheButtonWouldAndPressOnlyOnceTheCountdownHasRun) {
+    engine::Engine engine;
+    auto& input = engine.Add(std::make_unique<engine::Input>());
+    auto& network = engine.Add(std::make_unique<AdNetwork>(engine));
+    input.BlockWhile([&network] { return network.IsCoveringScreen(); });
+    network.SetLatency(0.0);
+    // Down in one frame, up in the next.
+    const auto key = [&](engine::Key k) {
+        for (bool down : {true, false}) {
+            input.QueueKey(k, down);
+            engine.RunFixedFrames(1);
+        }
+    };
+    const auto pad = [&](engine::GamepadButton b) {
+        for (bool down : {true, false}) {
+            input.QueueGamepadButton(b, down);
+            engine.RunFixedFrames(1);
+        }
+    };
+
+    InterstitialAd interstitial(kInterstitialId);
+    interstitial.LoadAd(Plain());
+    engine.RunFixedFrames(1);
+    interstitial.Show();
+    key(engine::Key::Escape);
+    pad(engine::GamepadButton::A);
+    EXPECT_TRUE(network.IsCoveringScreen()) << "the close button is not there yet";
+    engine.RunFixedFrames(kFps * 5);
+    pad(engine::GamepadButton::A);
+    EXPECT_FALSE(network.IsCoveringScreen());
+
+    RewardedAd rewarded(kRewardedId);
+    bool earned = false;
+    rewarded.OnUserEarnedReward += [&earned](const Reward&) { earned = true; };
+    rewarded.LoadAd(Plain());
+    engine.RunFixedFrames(1);
+    rewarded.Show();
+    key(engine::Key::Enter);
+    EXPECT_TRUE(network.IsCoveringScreen()) << "pressing on does not give the reward up";
+    pad(engine::GamepadButton::B);
+    EXPECT_FALSE(network.IsCoveringScreen()) << "backing out does, as the close button would";
+    engine.RunFixedFrames(kFps * 20);
+    EXPECT_FALSE(earned);
 }
 
 TEST(AdNetInterstitial, AShowFailureShowsNothingAndSpendsTheAd) {

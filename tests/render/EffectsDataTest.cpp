@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/DisplaySettings.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DecalSet.h"
@@ -152,6 +153,36 @@ TEST(Decals, ARingOfMarksLiftedOffTheirSurfaceTheOldestGivingWay) {
     for (const auto& d : decals.decals()) newest = std::max(newest, d.point.x);
     EXPECT_EQ(newest, static_cast<float>(DecalSet::kCapacity + 4));
     EXPECT_EQ(decals.mesh()->vertices.size(), static_cast<size_t>(DecalSet::kCapacity) * 4);
+}
+
+// The graphics quality's effects: lower qualities thin each burst out (never to nothing) and keep fewer
+// marks on the walls.
+TEST(EffectsAtQuality, LowerQualitiesEmitFewerParticlesAndKeepFewerMarks) {
+    Engine engine;
+    auto& display = engine.Add(std::make_unique<DisplaySettings>());
+    auto& particles = engine.Add(std::make_unique<ParticleSystem>());
+    auto& decals = engine.Add(std::make_unique<DecalSet>());
+    const int look = particles.AddLook({});
+    const int hole = decals.AddLook([](float, float) { return glm::vec4(0, 0, 0, 1); });
+    const struct {
+        DisplaySettings::Effects effects;
+        int ofTwenty;
+        size_t marks;
+    } cases[] = {{DisplaySettings::Effects::Low, 7, 134},
+                 {DisplaySettings::Effects::Medium, 13, 249},
+                 {DisplaySettings::Effects::High, 20, DecalSet::kCapacity}};
+    for (const auto& c : cases) {
+        display.effects = c.effects;
+        particles.Clear();
+        decals.Clear();
+        particles.Emit({.look = look, .count = 20});
+        EXPECT_EQ(particles.alive(), c.ofTwenty);
+        particles.Emit({.look = look, .count = 1});
+        EXPECT_EQ(particles.alive(), c.ofTwenty + 1) << "a single particle stays";
+        for (int i = 0; i < DecalSet::kCapacity + 5; ++i)
+            decals.Add(hole, {static_cast<float>(i), 0, 0}, {0, 1, 0}, 0.1f);
+        EXPECT_EQ(decals.decals().size(), c.marks);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/console/Console.h"
+#include "engine/core/DisplaySettings.h"
 #include "engine/core/Engine.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -264,6 +265,12 @@ TEST_F(FrameFixture, TheCanvasDrawsTheUiPassesThenTheOverlaysByOrderAndTheStatsC
     EXPECT_EQ(renderer.stats().cameras, 1);
     EXPECT_EQ(renderer.stats().drawCalls, 4) << "two boxes, the sky and one run of untextured quads";
     EXPECT_EQ(renderer.stats().triangles, 2 * Mesh::Box().triangleCount() + 1 + 12);
+
+    // A lower graphics quality draws the world at a share of the window's pixels.
+    engine.Add(std::make_unique<DisplaySettings>()).resolutionScale = 0.5f;
+    renderer.DrawFrame(engine);
+    EXPECT_FLOAT_EQ(frames.back().worldScale, 0.5f);
+    EXPECT_FLOAT_EQ(frames.front().worldScale, 1.0f);
 }
 
 TEST_F(FrameFixture, TheRendererCountsItsFramesAndShowsItsFiguresOnTheConsole) {
@@ -288,6 +295,13 @@ TEST_F(FrameFixture, TheRendererCountsItsFramesAndShowsItsFiguresOnTheConsole) {
     renderer.Render(engine);
     const auto& canvas = std::get<CanvasPass>(frames.back().passes.back());
     EXPECT_FALSE(canvas.runs.empty()) << "the frame rate, drawn over the frame";
+
+    // The player's frame-rate setting shows it as well.
+    EXPECT_TRUE(console.Execute("set render.showFps false").ok);
+    engine.Add(std::make_unique<DisplaySettings>()).showFrameRate = true;
+    renderer.Render(engine);
+    EXPECT_FALSE(std::get<CanvasPass>(frames.back().passes.back()).runs.empty())
+        << "the setting's frame rate";
 }
 
 // Drawing only changes must notice every change that shows: anything moved, any material value, a
@@ -302,6 +316,7 @@ TEST_F(FrameFixture, WhileOnlyChangesAreDrawnEveryChangeThatShowsIsDrawnAndNothi
     crate.mesh = sparks;
     auto& lamp = engine.activeScene().CreateObject("Lamp").AddComponent<PointLight>();
     auto& settings = engine.activeScene().CreateObject("Settings").AddComponent<RenderSettings>();
+    auto& display = engine.Add(std::make_unique<DisplaySettings>());
     glm::vec4 widget{1, 1, 1, 1};
     std::vector<Frame> frames;
     Renderer renderer(engine.log, std::make_unique<RecordingDriver>(frames));
@@ -337,6 +352,7 @@ TEST_F(FrameFixture, WhileOnlyChangesAreDrawnEveryChangeThatShowsIsDrawnAndNothi
         {"the sky clouded over", [&] { settings.cloudCover = 0.6f; }},
         {"a widget's colour", [&] { widget.a = 0.5f; }},
         {"the window's size", [&] { renderer.SetDrawableSize(800, 600); }},
+        {"the world's share of the pixels", [&] { display.resolutionScale = 0.5f; }},
         {"a repaint was asked for", [&] { renderer.RequestRepaint(); }},
     };
     for (const Change& change : changes) {

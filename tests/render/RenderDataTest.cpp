@@ -76,19 +76,22 @@ TEST(MeshRendererMaterial, ChangingTheObjectsMaterialLeavesTheSharedOneAlone) {
     EXPECT_EQ(shared->color, glm::vec4(1));
 }
 
-TEST(ReferenceCanvas, FitsTheWindowKeepingItsAspect) {
+TEST(ReferenceCanvas, FillsTheWindowWidenedOrHeightenedToItsShape) {
     struct Case {
         int w, h;
         float scale;
-        glm::vec2 offset;
+        glm::vec2 size;
     };
-    for (auto [w, h, scale, offset] : {Case{1280, 720, 1.0f, {0, 0}},
-                                       {2560, 1440, 2.0f, {0, 0}},
-                                       {1920, 720, 1.0f, {320, 0}},
-                                       {640, 720, 0.5f, {0, 180}}}) {
+    for (auto [w, h, scale, size] : {Case{1280, 720, 1.0f, {1280, 720}},
+                                     {2560, 1440, 2.0f, {1280, 720}},
+                                     {800, 600, 0.625f, {1280, 960}},
+                                     {2560, 1080, 1.5f, {2560 / 1.5f, 720}},
+                                     {640, 720, 0.5f, {1280, 1440}}}) {
         const auto c = ReferenceCanvas::Fit(w, h);
         EXPECT_FLOAT_EQ(c.scale, scale) << w << "x" << h;
-        EXPECT_EQ(c.offset, offset) << w << "x" << h;
+        EXPECT_NEAR(c.size.x, size.x, 1e-3f) << w << "x" << h;
+        EXPECT_NEAR(c.size.y, size.y, 1e-3f) << w << "x" << h;
+        EXPECT_EQ(c.ToWindow(c.size), glm::vec2(static_cast<float>(w), static_cast<float>(h)));
         EXPECT_EQ(c.ToCanvas(c.ToWindow({100, 200})), glm::vec2(100, 200));
     }
 }

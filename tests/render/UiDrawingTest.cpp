@@ -78,7 +78,22 @@ TEST_F(UiDrawingTest, TextsAndScrollbarHandles) {
         << "a full bottom-to-top scrollbar has its handle on top";
 }
 
-TEST_F(UiDrawingTest, GuiCommandsKeepTheirRotationInWindowPixels) {
+TEST_F(UiDrawingTest, TheFocusedButtonIsFramedAndBrightened) {
+    GameObject& play = Widget("Play", {100, 100, 200, 50});
+    play.AddComponent<Image>(glm::vec4(0.2f, 0.5f, 0.2f, 1));
+    auto& button = play.AddComponent<Button>();
+    EXPECT_EQ(Draw().size(), 1u);
+    button.SetHighlighted(true);
+    const auto commands = Draw();
+    ASSERT_EQ(commands.size(), 9u) << "the button, the four sides of a dark edge and of a light frame";
+    EXPECT_GT(std::get<UiQuad>(commands[0]).color.g, 0.5f) << "brighter while it has the focus";
+    EXPECT_EQ(std::get<UiQuad>(commands[1]).rect, glm::vec4(94, 94, 212, 2)) << "the edge's top, outside";
+    EXPECT_LT(std::get<UiQuad>(commands[1]).color.r, 0.1f);
+    EXPECT_EQ(std::get<UiQuad>(commands[5]).rect, glm::vec4(96, 96, 208, 4)) << "the frame's top, around it";
+    EXPECT_GT(std::get<UiQuad>(commands[5]).color.r, 0.9f);
+}
+
+TEST_F(UiDrawingTest, GuiCommandsKeepTheirRotationOnTheCanvas) {
     auto& gui = engine.Add(std::make_unique<GuiDrawList>());
     gui.RotateAroundPivot(90.0f, {50, 50});
     gui.DrawTexture({40, 40, 20, 20}, nullptr, glm::vec4(1, 0, 0, 1));
@@ -86,7 +101,6 @@ TEST_F(UiDrawingTest, GuiCommandsKeepTheirRotationInWindowPixels) {
     DrawGuiList(engine, batch);
     ASSERT_EQ(batch.commands().size(), 1u);
     const auto& q = std::get<UiQuad>(batch.commands()[0]);
-    EXPECT_TRUE(q.screenPixels);
     const glm::vec2 corner(q.matrix * glm::vec3(60, 40, 1));
     EXPECT_NEAR(corner.x, 60.0f, 1e-4f);
     EXPECT_NEAR(corner.y, 60.0f, 1e-4f) << "the top right corner turns clockwise to the bottom right";

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/AssetFolder.h"
+#include "engine/core/DisplaySettings.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationSystem.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -200,6 +202,60 @@ TEST_F(MapScenes, OnScreenControlsTakeTouchesBesideTheMissionsPanels) {
     EXPECT_NEAR(std::fmod(player->yaw() - yaw + 360.0f, 360.0f), 60 * controls.touchDegreesPerUnit, 1e-3f);
 }
 
+TEST_F(MapScenes, TheInPlayDisplayKeepsToTheWindowsCornersAtEveryShapeAndHudSize) {
+    Load("dust", 4, 2);
+    ASSERT_TRUE(engine.Find("Objective-Panel/Start")->GetComponent<engine::Button>()->Click());
+    auto& display = engine.Get<engine::DisplaySettings>();
+    const auto rectOf = [this](const char* path) {
+        return engine.Find(path)->GetComponent<engine::RectTransform>()->WorldRect();
+    };
+    const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    struct Shape {
+        int w, h;
+        float hud;
+    };
+    for (auto [w, h, hud] : {Shape{1280, 720, 1.0f},
+                             {800, 600, 1.0f},
+                             {800, 450, 1.0f},
+                             {2560, 1080, 1.0f},
+                             {1024, 768, 0.8f},
+                             {2560, 1080, 0.7f}}) {
+        screen.SetPixels(w, h);
+        display.hudScale = hud;
+        engine.RunFixedFrames(1);
+        const std::string shape = std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(hud);
+        const engine::Rect canvas = engine::CanvasRect();
+        for (const char* widget : {"KillsBack", "TimerBack", "Pause", "Fire", "Move", "jump", "switch",
+                                   "RadarFrame", "MiniMap", "HealthText", "AmmoText"}) {
+            const engine::Rect r = rectOf(widget);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= canvas.width + 0.01f &&
+                        r.y + r.height <= canvas.height + 0.01f)
+                << widget << " leaves the window at " << shape;
+        }
+        // The corners and edges are the window's own.
+        EXPECT_NEAR(rectOf("Pause").x + rectOf("Pause").width, canvas.width - 24 * hud, 0.01f) << shape;
+        EXPECT_NEAR(rectOf("Fire").y + rectOf("Fire").height, canvas.height - 48 * hud, 0.01f) << shape;
+        EXPECT_NEAR(rectOf("TimerBack").center().x, canvas.width / 2, 0.01f) << shape;
+        // The mini-map stands where its widget does, clear of the move stick and the displays above it.
+        auto* navigator = engine.Find("Main Camera")->GetComponent<Navigation>();
+        const engine::Rect map = rectOf("MiniMap");
+        EXPECT_EQ(navigator->inposition, map.min()) << shape;
+        EXPECT_FLOAT_EQ(navigator->Size, map.width) << shape;
+        for (const char* neighbour : {"Move", "GrenadeBack", "MoreHealthAdd"})
+            EXPECT_FALSE(overlap(map, rectOf(neighbour))) << neighbour << " at " << shape;
+        // The radar view is drawn inside its frame.
+        const glm::vec4 view = engine.Find("RadarCamera")->GetComponent<engine::Camera>()->rect;
+        const engine::Rect frame = rectOf("RadarFrame");
+        const float inset = 4 * hud;
+        EXPECT_NEAR(view.x * canvas.width, frame.x + inset, 0.01f) << shape;
+        EXPECT_NEAR((1 - view.y - view.w) * canvas.height, frame.y + inset, 0.01f) << shape;
+        EXPECT_NEAR(view.z * canvas.width, frame.width - 2 * inset, 0.01f) << shape;
+        EXPECT_FALSE(overlap(frame, rectOf("TimerBack"))) << shape;
+    }
+}
+
 TEST_F(MapScenes, TheFireButtonShootsOncePerTapAndKeepsAnAutomaticWeaponFiringWhileHeld) {
     Load("dust", 4, 2);
     ASSERT_TRUE(engine.Find("Objective-Panel/Start")->GetComponent<engine::Button>()->Click());
@@ -272,16 +328,37 @@ TEST_F(MapScenes, TheIndustrialMapTrainsANewPlayerOnItsPracticeSpotAndNoOtherMap
             << p.panel;
     EXPECT_TRUE(object("Fire")->FindChild("shoot"));
 
-    // Moving reveals the look pad; a touch on a button in front of it is no look.
+    // The instruction box is clear of the objective panel; the result panels and pop-ups come over the
+    // tutorial.
+    const auto rectOf = [](engine::GameObject* o) {
+        return o->GetComponent<engine::RectTransform>()->WorldRect();
+    };
+    const engine::Rect box = rectOf(object("moveObj")),
+                       objective = rectOf(object("Objective-Panel")->FindChild("Frame"));
+    EXPECT_TRUE(box.y > objective.y + objective.height || box.y + box.height < objective.y);
+    const auto canvases = engine::ActiveCanvases();
+    const auto order = [&](const char* path) {
+        auto* canvas = object(path)->GetComponentInParent<engine::Canvas>();
+        return std::find(canvases.begin(), canvases.end(), canvas) - canvases.begin();
+    };
+    EXPECT_LT(order("Objective-Panel"), order("moveObj"));
+    for (const char* over : {"GameOver-Panel", "MissionComplete-Panel", "Pause-Panel", "killPoints"})
+        EXPECT_GT(order(over), order("moveObj")) << over;
+
+    // Moving reveals the look pad. A hidden button leaves no hole in it: a touch where the jump button
+    // will be is a look.
     input.QueueTap(centre(engine.Find("Move")));
     engine.RunFixedFrames(3 * 60 + 6);
     ASSERT_TRUE(engine.Find("Rotate") && engine.Find("Instructions/rotateObj"));
     input.QueueTap(centre(object("jump")));
     engine.RunFixedFrames(4 * 60 + 6);
-    EXPECT_FALSE(engine.Find("Instructions/cronchObj"));
-    input.QueueTap(centre(object("rotateObj")->FindChild("Picture")));
-    engine.RunFixedFrames(4 * 60 + 6);
     EXPECT_TRUE(engine.Find("Instructions/cronchObj") && engine.Find("cronch"));
+    // A touch on a button in front of the pad is no look: it crouches, and no second look brings the
+    // crouch instruction back after the crouch step hid it.
+    input.QueueTap(centre(object("cronch")));
+    engine.RunFixedFrames(4 * 60 + 6);
+    EXPECT_FALSE(engine.Find("Instructions/cronchObj"));
+    EXPECT_TRUE(engine.Find("Instructions/jumpObj"));
 
     // Skipping stores the tutorial as done and opens the real mission at a start point.
     ASSERT_TRUE(engine.Find("Instructions/Procced")->GetComponent<engine::Button>()->Click());

@@ -67,6 +67,14 @@ std::filesystem::path PlayInWindows(const std::string& suite, const std::string&
 
 int RunScenarioInWindow(const std::string& program, const std::filesystem::path& scenario,
                         const std::filesystem::path& dir, const std::filesystem::path& dataDir, int seed) {
+    std::filesystem::create_directories(dataDir);
+    return RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", program, "--seed",
+                       std::to_string(seed), "--exec", WithScreenshots(scenario, dir).string(), "--data-dir",
+                       dataDir.string()});
+}
+
+std::filesystem::path WithScreenshots(const std::filesystem::path& scenario,
+                                      const std::filesystem::path& dir) {
     std::ifstream in(scenario);
     std::ostringstream out;
     for (std::string line; std::getline(in, line);) {
@@ -77,9 +85,7 @@ int RunScenarioInWindow(const std::string& program, const std::filesystem::path&
     }
     const std::filesystem::path file = dir / ("windowed_" + scenario.filename().string());
     std::ofstream(file) << out.str();
-    std::filesystem::create_directories(dataDir);
-    return RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", program, "--seed",
-                       std::to_string(seed), "--exec", file.string(), "--data-dir", dataDir.string()});
+    return file;
 }
 
 Png ReadPng(const std::string& path) {

@@ -34,6 +34,10 @@ void RunSideBySide(const std::string& program, const std::filesystem::path& dir,
 std::filesystem::path PlayInWindows(const std::string& suite, const std::string& program,
                                     std::vector<WindowedRun>& runs);
 
+// A copy of the scenario in `dir` with each "# shot: NAME" line turned into a screenshot `dir`/NAME.png.
+std::filesystem::path WithScreenshots(const std::filesystem::path& scenario,
+                                      const std::filesystem::path& dir);
+
 struct Png {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;

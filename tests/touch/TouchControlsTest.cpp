@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiEventSystem.h"
@@ -20,6 +22,8 @@ struct Controls : ::testing::Test {
     touch::TouchControls& controls = engine.Add(std::make_unique<touch::TouchControls>());
     touch::TouchLayout layout;
     int pauses = 0;
+    bool pausesGame = false;
+    std::function<void()> resumes = [] {};
 
     void SetUp() override {
         engine.RegisterScene("Map", [this](Scene& s) {
@@ -27,7 +31,10 @@ struct Controls : ::testing::Test {
             auto& pause = s.CreateObject("Pause", layout.root);
             pause.AddComponent<RectTransform>(Rect{0, 0, 60, 60});
             pause.AddComponent<Image>();
-            pause.AddComponent<Button>().AddListener([this] { ++pauses; });
+            pause.AddComponent<Button>().AddListener([this] {
+                ++pauses;
+                if (pausesGame) engine.time.timeScale = 0.0f;
+            });
         });
         engine.LoadSceneNow("Map");
     }
@@ -35,6 +42,13 @@ struct Controls : ::testing::Test {
         return layout[name]->GetComponent<RectTransform>()->WorldRect().center();
     }
     void Frame() { engine.RunFrame(kFixedFrameSeconds); }
+    // A quick click of the free mouse: down in one frame, up in the next.
+    void Click(glm::vec2 at) {
+        input.QueuePointerButton(MouseButton::Left, true, at);
+        Frame();
+        input.QueuePointerButton(MouseButton::Left, false, at);
+        Frame();
+    }
 };
 
 TEST_F(Controls, KeysAndPadDriveTheSameControls) {
@@ -70,23 +84,35 @@ TEST_F(Controls, OnScreenButtonsWorkByTouchAndMouse) {
     Frame();
     EXPECT_FALSE(controls.Pressed(Control::Jump));
 
-    // A click on a control leaves the mouse free; a click on the game view takes it, and the next
-    // press fires while the mouse looks. Escape lets it go again.
-    input.QueueMouseMove(CentreOf("reload"), {});
-    input.QueueMouseButton(MouseButton::Left, true);
+    // Shown on a desktop too, a control takes the free mouse's click as a touch; the look pad does not
+    // keep the click from taking the mouse.
+    controls.settings.touchShown = touch::TouchShown::Always;
+    input.QueuePointerButton(MouseButton::Left, true, CentreOf("reload"));
     Frame();
+    EXPECT_TRUE(controls.Pressed(Control::Reload));
     EXPECT_FALSE(controls.mouseCaptured());
-    input.QueueMouseButton(MouseButton::Left, false);
-    input.QueueMouseMove({300, 200}, {});
+    input.QueuePointerButton(MouseButton::Left, false, CentreOf("reload"));
     Frame();
-    input.QueueMouseButton(MouseButton::Left, true);
+    Click({960, 200});
+    EXPECT_TRUE(controls.mouseCaptured()) << "a click on the look pad is a click in the view";
+}
+
+TEST_F(Controls, TheClickThatTakesTheMouseFiresNothingAndEscapeFreesIt) {
+    // The mouse is in use, so the on-screen controls are hidden: a click where one would be is a
+    // click in the view.
+    input.QueuePointerButton(MouseButton::Left, true, CentreOf("reload"));
     Frame();
     EXPECT_TRUE(controls.mouseCaptured());
-    EXPECT_FALSE(controls.Held(Control::Fire)) << "the click that takes the mouse does not fire";
-    input.QueueMouseButton(MouseButton::Left, false);
+    EXPECT_FALSE(controls.touchShown());
+    EXPECT_FALSE(controls.Pressed(Control::Reload));
+    for (int frame = 0; frame < 10; ++frame) {
+        Frame();
+        EXPECT_FALSE(controls.Held(Control::Fire)) << "the click that takes the mouse does not fire";
+    }
+    input.QueuePointerButton(MouseButton::Left, false, CentreOf("reload"));
     Frame();
-    input.QueueMouseButton(MouseButton::Left, true);
-    input.QueueMouseMove({300, 200}, {10, 0});
+    input.QueuePointerButton(MouseButton::Left, true, {300, 200});
+    input.QueuePointerMove({300, 200}, {10, 0});
     Frame();
     EXPECT_TRUE(controls.Held(Control::Fire));
     EXPECT_FLOAT_EQ(controls.look().x, 10 * controls.mouseDegreesPerPixel);
@@ -94,9 +120,61 @@ TEST_F(Controls, OnScreenButtonsWorkByTouchAndMouse) {
     Frame();
     EXPECT_FALSE(controls.mouseCaptured());
     EXPECT_FALSE(controls.Held(Control::Fire));
-    input.QueueMouseMove({300, 200}, {10, 0});
+    input.QueuePointerMove({300, 200}, {10, 0});
     Frame();
     EXPECT_FLOAT_EQ(controls.look().x, 0.0f) << "a free mouse does not turn the view";
+}
+
+TEST_F(Controls, PlayGoingOnAfterAPauseTakesTheMouseBack) {
+    resumes = [this] { engine.time.timeScale = 1.0f; };
+    pausesGame = true;
+    Click({300, 200});
+    ASSERT_TRUE(controls.mouseCaptured());
+    input.QueueKey(Key::Escape, true);
+    Frame();
+    EXPECT_EQ(pauses, 1);
+    EXPECT_FALSE(controls.mouseCaptured());
+    input.QueueKey(Key::Escape, false);
+    Frame();
+    resumes();
+    Frame();
+    EXPECT_TRUE(controls.mouseCaptured()) << "Resume takes the mouse again";
+
+    // An Escape that paused nothing leaves the mouse free until the next click.
+    pausesGame = false;
+    input.QueueKey(Key::Escape, true);
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_FALSE(controls.mouseCaptured());
+}
+
+TEST_F(Controls, BindingsSensitivityInvertAndDeadZone) {
+    auto& s = controls.settings;
+    ASSERT_FALSE(s.bindings.Bind(touch::Action::Jump, touch::Binding::Of(Key::J)));
+    input.QueueKey(Key::J, true);
+    Frame();
+    EXPECT_TRUE(controls.Pressed(Control::Jump));
+    EXPECT_TRUE(controls.PressedByInput(Control::Jump));
+    input.QueueKey(Key::Space, true);
+    Frame();
+    EXPECT_FALSE(controls.Held(Control::Jump) && controls.Pressed(Control::Jump)) << "Space is free now";
+
+    Click({300, 200});
+    s.mouseSensitivity = 2.0f;
+    s.invertLook = true;
+    input.QueuePointerMove({300, 200}, {10, 4});
+    Frame();
+    EXPECT_FLOAT_EQ(controls.look().x, 20 * controls.mouseDegreesPerPixel);
+    EXPECT_FLOAT_EQ(controls.look().y, 8 * controls.mouseDegreesPerPixel) << "inverted: down looks up";
+
+    s.padDeadZone = 0.25f;
+    input.QueueGamepadAxis(GamepadAxis::LeftX, 0.2f);
+    Frame();
+    EXPECT_EQ(controls.move(), glm::vec2(0.0f)) << "inside the dead zone";
+    input.QueueGamepadAxis(GamepadAxis::LeftX, 0.625f);
+    Frame();
+    EXPECT_NEAR(controls.move().x, 0.5f, 1e-4f) << "the rest of the travel spread over 0..1";
 }
 
 TEST_F(Controls, HiddenButtonsLetGoShownOnesWorkAgainAndRunLatches) {
@@ -156,6 +234,57 @@ TEST_F(Controls, EscapeClicksThePauseButton) {
     engine.time.timeScale = 0.0f;
     Frame();
     EXPECT_FALSE(controls.mouseCaptured());
+}
+
+}  // namespace
+
+namespace {
+
+using touch::Action;
+using touch::Binding;
+
+TEST(Bindings, ARebindTakesAFreeInputAndRefusesATakenOrKeptOneWithAMessage) {
+    auto b = touch::Bindings::Defaults();
+    struct Case {
+        Action action;
+        Binding input;
+        const char* refusal;  // empty: taken
+    };
+    const Case cases[] = {
+        {Action::Jump, Binding::Of(Key::J), ""},
+        {Action::Reload, Binding::Of(Key::Q), "Q is already bound to Grenade"},
+        {Action::Fire, Binding::Of(MouseButton::Right), "Right mouse is already bound to Zoom"},
+        {Action::Zoom, Binding::Of(GamepadButton::A), "A is already bound to Jump"},
+        {Action::Zoom, Binding::Of(MouseButton::Right), ""},  // already its own
+        {Action::Pick, Binding::Of(Key::Escape), "Escape is kept for pausing and going back"},
+        {Action::Pick, Binding::Of(GamepadButton::Start), "Start is kept for pausing"},
+        {Action::Grenade, Binding::Trigger(true), "RT is already bound to Fire"},
+    };
+    for (const auto& c : cases) {
+        const auto before = b;
+        const auto refusal = b.Bind(c.action, c.input);
+        EXPECT_EQ(refusal.value_or(""), c.refusal) << touch::ActionName(c.action);
+        if (refusal) {
+            EXPECT_EQ(b, before) << "a refused rebind changes nothing";
+        }
+    }
+    EXPECT_EQ(b.keyboard(Action::Jump), Binding::Of(Key::J));
+    EXPECT_EQ(b.BoundTo(Binding::Of(Key::Space)), std::nullopt) << "Space is free after the rebind";
+    b.ResetKeyboard();
+    EXPECT_EQ(b, touch::Bindings::Defaults());
+}
+
+TEST(Bindings, StoreCodesRoundTripAndNamesReadAsTheControls) {
+    for (const Binding input :
+         {Binding{}, Binding::Of(Key::F12), Binding::Of(Key::A), Binding::Of(MouseButton::Middle),
+          Binding::Of(GamepadButton::DpadRight), Binding::Trigger(false)})
+        EXPECT_EQ(Binding::FromCode(input.Code()), input) << input.Name();
+    for (int bad : {-1, 999, 1003, 2014, 3002}) EXPECT_EQ(Binding::FromCode(bad), std::nullopt) << bad;
+    EXPECT_EQ(Binding::Of(Key::LeftShift).Name(), "Shift");
+    EXPECT_EQ(Binding::Of(Key::Comma).Name(), ",");
+    EXPECT_EQ(Binding::Of(MouseButton::Left).Name(), "Left mouse");
+    EXPECT_EQ(Binding::Of(GamepadButton::DpadUp).Name(), "D-pad up");
+    EXPECT_EQ(Binding::Trigger(true).Name(), "RT");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/input/Input.h"
 
 using namespace engine;
@@ -89,4 +91,87 @@ TEST(InputState, APressReleasedWithinOneFrameIsSeenDownAndThenUp) {
     engine.RunFrame(kFixedFrameSeconds);
     EXPECT_EQ(input.touchCount(), 0);
     EXPECT_TRUE(input.GetKey(Key::E));
+}
+
+TEST(InputState, TheDeviceInUseIsTheLastOneSeen) {
+    Engine engine;
+    auto& input = engine.Add(std::make_unique<Input>());
+    const auto frame = [&] { engine.RunFrame(kFixedFrameSeconds); };
+    EXPECT_EQ(input.device(), InputDevice::Touch) << "before anything is seen";
+    input.QueueKey(Key::W, true);
+    frame();
+    EXPECT_EQ(input.device(), InputDevice::Keyboard);
+    struct Case {
+        const char* what;
+        std::function<void()> feed;
+        InputDevice then;
+    };
+    const Case cases[] = {
+        {"a finger",
+         [&] {
+             input.QueueTap({100, 100});
+         },
+         InputDevice::Touch},
+        {"a stick at rest drifting", [&] { input.QueueGamepadAxis(GamepadAxis::LeftX, 0.1f); },
+         InputDevice::Touch},
+        {"a stick pushed", [&] { input.QueueGamepadAxis(GamepadAxis::LeftX, 0.8f); }, InputDevice::Gamepad},
+        {"a key let go", [&] { input.QueueKey(Key::W, false); }, InputDevice::Gamepad},
+        {"the mouse moved",
+         [&] {
+             input.QueuePointerMove({10, 10}, {3, 0});
+         },
+         InputDevice::Keyboard},
+        {"a pad button", [&] { input.QueueGamepadButton(GamepadButton::A, true); }, InputDevice::Gamepad},
+        {"a free cursor's click, a touch of the UI but no finger",
+         [&] {
+             input.QueuePointerButton(MouseButton::Left, true, {50, 60});
+         },
+         InputDevice::Keyboard},
+        {"a key", [&] { input.QueueKey(Key::W, true); }, InputDevice::Keyboard},
+    };
+    for (const auto& c : cases) {
+        c.feed();
+        frame();
+        EXPECT_EQ(input.device(), c.then) << c.what;
+    }
+    EXPECT_EQ(DeviceName(InputDevice::Gamepad), "gamepad");
+}
+
+TEST(InputState, AFreeCursorsLeftButtonIsATouchAndACapturedOneIsNot) {
+    Engine engine;
+    auto& input = engine.Add(std::make_unique<Input>());
+    const auto frame = [&] { engine.RunFrame(kFixedFrameSeconds); };
+    input.QueuePointerButton(MouseButton::Left, true, {300, 200});
+    frame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).position, glm::vec2(300, 200));
+    EXPECT_TRUE(input.GetMouseButtonDown(MouseButton::Left));
+    input.QueuePointerMove({320, 200}, {20, 0});
+    frame();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+
+    // Taking the mouse lets go of what the click touched; from then on clicks touch nothing.
+    input.SetRelativeMouse(true);
+    frame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
+    input.QueuePointerButton(MouseButton::Left, false, {320, 200});
+    input.QueuePointerButton(MouseButton::Right, true, {320, 200});
+    frame();
+    EXPECT_EQ(input.touchCount(), 0);
+    input.QueuePointerButton(MouseButton::Left, true, {320, 200});
+    frame();
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_TRUE(input.GetMouseButton(MouseButton::Left));
+}
+
+TEST(InputState, ConsoleNamesOfKeysAndPadButtonsRoundTrip) {
+    for (int k = static_cast<int>(Key::A); k < static_cast<int>(Key::Count); ++k)
+        EXPECT_EQ(KeyFromName(KeyName(static_cast<Key>(k))), static_cast<Key>(k))
+            << KeyName(static_cast<Key>(k));
+    for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
+        EXPECT_EQ(GamepadButtonFromName(GamepadButtonName(static_cast<GamepadButton>(b))),
+                  static_cast<GamepadButton>(b));
+    EXPECT_EQ(GamepadButtonFromName("Select"), GamepadButton::Count);
 }

@@ -41,6 +41,12 @@ struct GlDriver::Impl {
     GLuint uiSampler = MakeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR);
     GLuint uiVao = 0, uiVbo = 0;
     std::int64_t frames = 0;
+    // The world drawn at a lower resolution: a colour and depth target, stretched to the window.
+    GLuint worldFramebuffer = 0, worldColor = 0, worldDepth = 0;
+    glm::ivec2 worldSize{0};
+    float scale = 1.0f;    // of the pass being drawn: the world's, or 1
+    glm::ivec2 target{0};  // the pixels being drawn into
+    GLuint screen = 0;     // the framebuffer that stands for the window: 0, or the world's target
 
     Impl(std::shared_ptr<void> keptContext, const GlDialect& dialect, std::unique_ptr<GlProgramSet> set,
          GLuint ui)
@@ -61,6 +67,7 @@ struct GlDriver::Impl {
         glBindVertexArray(0);
     }
     ~Impl() {
+        DropWorldTarget();
         glDeleteVertexArrays(1, &uiVao);
         glDeleteBuffers(1, &uiVbo);
         glDeleteSamplers(1, &uiSampler);
@@ -68,6 +75,9 @@ struct GlDriver::Impl {
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
+    void BeginWorld(const Frame& frame);
+    void EndWorld(const Frame& frame);
+    void DropWorldTarget();
     void Draw(const Frame& frame, const ClearPass& pass);
     void Draw(const Frame& frame, const CameraPass& pass);
     void Draw(const Frame& frame, const CanvasPass& pass);
@@ -91,8 +101,51 @@ bool GlDriver::BuildAllPrograms() {
     return built;
 }
 
-void GlDriver::Impl::Draw(const Frame& frame, const ClearPass& pass) {
-    glViewport(0, 0, frame.size.x, frame.size.y);
+void GlDriver::Impl::BeginWorld(const Frame& frame) {
+    const glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(frame.size) * frame.worldScale), glm::ivec2(1));
+    if (size != worldSize) {
+        DropWorldTarget();
+        worldSize = size;
+        glGenRenderbuffers(1, &worldColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, worldColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glGenRenderbuffers(1, &worldDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, worldDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glGenFramebuffers(1, &worldFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, worldFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, worldColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, worldDepth);
+    }
+    screen = worldFramebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, screen);
+    target = size;
+    scale = static_cast<float>(size.x) / static_cast<float>(frame.size.x);
+}
+
+// The world's pixels stretched over the window, the canvas to come over them at full size.
+void GlDriver::Impl::EndWorld(const Frame& frame) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, worldSize.x, worldSize.y, 0, 0, frame.size.x, frame.size.y, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    screen = 0;
+    target = frame.size;
+    scale = 1.0f;
+}
+
+void GlDriver::Impl::DropWorldTarget() {
+    if (!worldFramebuffer) return;
+    glDeleteFramebuffers(1, &worldFramebuffer);
+    glDeleteRenderbuffers(1, &worldColor);
+    glDeleteRenderbuffers(1, &worldDepth);
+    worldFramebuffer = worldColor = worldDepth = 0;
+    worldSize = glm::ivec2(0);
+}
+
+void GlDriver::Impl::Draw(const Frame&, const ClearPass& pass) {
+    glViewport(0, 0, target.x, target.y);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(pass.color.r, pass.color.g, pass.color.b, pass.color.a);
     glDepthMask(GL_TRUE);
@@ -100,14 +153,19 @@ void GlDriver::Impl::Draw(const Frame& frame, const ClearPass& pass) {
 }
 
 void GlDriver::Impl::Draw(const Frame& frame, const CameraPass& pass) {
-    GLuint framebuffer = 0;
+    // A camera into a texture draws at its own size; the others into the window, or the world's target.
+    GLuint framebuffer = screen;
+    float k = scale;
     if (pass.target) {
-        const GlResources::Target* target = resources.TargetFor(pass.target);
-        if (!target) return;
-        framebuffer = target->framebuffer;
+        const GlResources::Target* texture = resources.TargetFor(pass.target);
+        if (!texture) return;
+        framebuffer = texture->framebuffer;
+        k = 1.0f;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    const Viewport& v = pass.viewport;
+    const auto scaled = [k](int pixels) { return static_cast<GLint>(static_cast<float>(pixels) * k); };
+    const Viewport v{scaled(pass.viewport.x), scaled(pass.viewport.y), scaled(pass.viewport.width),
+                     scaled(pass.viewport.height)};
     glViewport(v.x, v.y, v.width, v.height);
     glScissor(v.x, v.y, v.width, v.height);
     glEnable(GL_SCISSOR_TEST);
@@ -120,8 +178,8 @@ void GlDriver::Impl::Draw(const Frame& frame, const CameraPass& pass) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
-    world.Draw(frame, pass, framebuffer != 0);
-    if (framebuffer) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    world.Draw(frame, pass, pass.target != nullptr);
+    if (framebuffer != screen) glBindFramebuffer(GL_FRAMEBUFFER, screen);
 }
 
 void GlDriver::Impl::Draw(const Frame& frame, const CanvasPass& pass) {
@@ -150,8 +208,24 @@ void GlDriver::Impl::Draw(const Frame& frame, const CanvasPass& pass) {
 }
 
 void GlDriver::Draw(const Frame& frame) {
-    for (const RenderPass& pass : frame.passes)
-        std::visit([&](const auto& p) { impl_->Draw(frame, p); }, pass);
+    Impl& gl = *impl_;
+    gl.screen = 0;
+    gl.target = frame.size;
+    gl.scale = 1.0f;
+    const bool lowResolution = frame.worldScale < 0.999f;
+    if (lowResolution)
+        gl.BeginWorld(frame);
+    else
+        gl.DropWorldTarget();
+    bool inWorld = lowResolution;
+    for (const RenderPass& pass : frame.passes) {
+        if (inWorld && std::holds_alternative<CanvasPass>(pass)) {
+            gl.EndWorld(frame);
+            inWorld = false;
+        }
+        std::visit([&](const auto& p) { gl.Draw(frame, p); }, pass);
+    }
+    if (inWorld) gl.EndWorld(frame);
     if (++impl_->frames % 120 == 0) impl_->resources.DropStale();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/FrameBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -207,17 +208,48 @@ std::optional<DrawItem> BlobShadows(const std::vector<const BlobShadow*>& blobs,
     return DrawItem{glm::mat4(1.0f), std::move(mesh), &BlobMaterial()};
 }
 
-// The items of the renderers on `mask`'s layers: opaque ones grouped and instanced, blended ones back
-// to front by the distance of their object from the eye (equal distances keep scene order).
+// The six planes of a view (left, right, bottom, top, near, far), each pointing inwards.
+class Frustum {
+public:
+    explicit Frustum(const glm::mat4& viewProjection) {
+        const glm::mat4 m = glm::transpose(viewProjection);  // its rows as columns
+        for (int axis = 0; axis < 3; ++axis) {
+            planes_[axis * 2] = m[3] + m[axis];
+            planes_[axis * 2 + 1] = m[3] - m[axis];
+        }
+        for (glm::vec4& plane : planes_) plane /= glm::length(glm::vec3(plane));
+    }
+    // Whether any of a mesh placed by `model` may show.
+    bool MayShow(const Mesh& mesh, const glm::mat4& model) const {
+        const Mesh::Sphere local = mesh.bounds();
+        const glm::vec3 centre(model * glm::vec4(local.centre, 1.0f));
+        const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                                glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                                glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+        const float radius = local.radius * scale;
+        for (const glm::vec4& plane : planes_)
+            if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
+        return true;
+    }
+
+private:
+    std::array<glm::vec4, 6> planes_;
+};
+
+// The items of the renderers on `mask`'s layers that the pass may see: opaque ones grouped and
+// instanced, blended ones back to front by the distance of their object from the eye (equal distances
+// keep scene order).
 void AddItems(CameraPass& pass, const std::vector<const MeshRenderer*>& renderers, unsigned mask) {
     struct Far {
         DrawItem item;
         float distance;
     };
+    const Frustum view(pass.projection * pass.view);
     std::vector<Far> transparent;
     for (const MeshRenderer* r : renderers) {
         if (!((mask >> r->gameObject().layer()) & 1u)) continue;
         DrawItem item{r->transform().localToWorld(), r->mesh, r->sharedMaterial.get(), r->probeLight};
+        if (!view.MayShow(*item.mesh, item.model)) continue;
         if (Blended(*item.material)) {
             const float distance = glm::distance(glm::vec3(item.model[3]), pass.eye);
             transparent.push_back({std::move(item), distance});

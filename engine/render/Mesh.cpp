@@ -61,6 +61,20 @@ void AddCap(Mesh& mesh, float radius, float y, bool up, int segments) {
 
 }  // namespace
 
+Mesh::Sphere Mesh::bounds() const {
+    KeptBounds& kept = keptBounds_;
+    if (kept.vertices == vertices.data() && kept.count == vertices.size() && kept.revision == revision)
+        return kept.sphere;
+    glm::vec3 low(0.0f), high(0.0f);
+    if (!vertices.empty()) low = high = vertices.front().position;
+    for (const Vertex& v : vertices) low = glm::min(low, v.position), high = glm::max(high, v.position);
+    const glm::vec3 centre = (low + high) * 0.5f;
+    float radius = 0.0f;
+    for (const Vertex& v : vertices) radius = std::max(radius, glm::distance(v.position, centre));
+    kept = {{centre, radius}, vertices.data(), vertices.size(), revision};
+    return kept.sphere;
+}
+
 void Mesh::AddQuad(const glm::vec3& center, const glm::vec3& u, const glm::vec3& v, const glm::vec3& normal,
                    const glm::vec4& uv) {
     const bool flip = glm::dot(glm::cross(u, v), normal) < 0.0f;

@@ -27,6 +27,13 @@ struct Mesh {
     std::uint64_t revision = 0;
 
     size_t triangleCount() const { return indices.size() / 3; }
+    // A sphere round every vertex, in the mesh's own space, for leaving out what a camera cannot see.
+    // Worked out when first asked for and again once the vertices were replaced or the revision moved.
+    struct Sphere {
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+    };
+    Sphere bounds() const;
     // A rectangle spanned by the half-axes u and v about `center`, facing `normal`, with the texture
     // rectangle `uv` (u0, v0, u1, v1) from its -u-v corner to its +u+v corner.
     void AddQuad(const glm::vec3& center, const glm::vec3& u, const glm::vec3& v, const glm::vec3& normal,
@@ -44,6 +51,15 @@ struct Mesh {
     static Mesh Capsule(float radius = 0.5f, float height = 2.0f, int segments = 12, int rings = 4);
     // A low-poly soldier about 1.8 units tall standing on the origin, facing +z.
     static Mesh Soldier();
+
+    // The last bounds worked out, and the vertices and revision they were worked out for.
+    struct KeptBounds {
+        Sphere sphere;
+        const Vertex* vertices = nullptr;
+        size_t count = 0;
+        std::uint64_t revision = 0;
+    };
+    mutable KeptBounds keptBounds_;
 };
 
 using MeshRef = std::shared_ptr<const Mesh>;

@@ -90,7 +90,7 @@ TEST_F(FrameFixture, ClearsThenDrawsEveryEnabledCameraByDepthInItsViewportWithIt
 }
 
 TEST_F(FrameFixture, OpaqueItemsGoByTextureAndMaterialAndTheSameMeshAndMaterialAreInstanced) {
-    AddCamera("Main", 0.0f, ~0u);
+    AddCamera("Main", 0.0f, ~0u).transform().localPosition = {4, 0, -5};  // every prop in view
     const MaterialRef crate =
         MakeMaterial({1, 1, 1, 1}, CheckerTexture("crate", 8, 2, {1, 1, 1, 1}, {0, 0, 0, 1}));
     const MaterialRef stone = MakeMaterial({1, 1, 1, 1});
@@ -210,6 +210,34 @@ TEST_F(FrameFixture, BlobShadowsLieOnTheGroundUnderWhatCastsThemAndFadeAsItRises
     const float risen = shadows.vertices[5].position.x - shadows.vertices[4].position.x;
     EXPECT_GT(risen, near) << "wider";
     EXPECT_LT(shadows.vertices[4].uv.x, shadows.vertices[0].uv.x) << "a fainter step of the shadows' texture";
+}
+
+// What a camera cannot see is left out of its pass: behind it, off to a side, beyond its far plane;
+// a thing reaching into the view from outside stays, and so does a mesh that grew into the view.
+TEST_F(FrameFixture, OnlyWhatMayShowInAViewGoesIntoItsPass) {
+    Camera& camera = AddCamera("Main", 0.0f, ~0u);
+    camera.farClip = 100.0f;
+    AddRenderer("Ahead", {0, 0, 5});
+    AddRenderer("Behind", {0, 0, -5});
+    AddRenderer("FarLeft", {-50, 0, 5});
+    AddRenderer("BeyondFar", {0, 0, 150});
+    AddRenderer("WideWall", {-30, 0, 20}).transform().localScale = {60, 1, 1};
+    auto grown = std::make_shared<Mesh>(Mesh::Box());
+    AddRenderer("Grown", {0, 30, 5}).mesh = grown;
+    const auto names = [&] {
+        std::vector<std::string> drawn;
+        const Frame frame = Build();
+        for (const DrawItem& item : std::get<CameraPass>(frame.passes.at(1)).opaque)
+            for (const char* name : {"Ahead", "Behind", "FarLeft", "BeyondFar", "WideWall", "Grown"})
+                if (glm::vec3(item.model[3]) == engine.Find(name)->transform().position())
+                    drawn.push_back(name);
+        std::sort(drawn.begin(), drawn.end());
+        return drawn;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Ahead", "WideWall"}));
+    for (Vertex& v : grown->vertices) v.position.y -= 30.0f;  // rewritten in place, as particles are
+    ++grown->revision;
+    EXPECT_EQ(names(), (std::vector<std::string>{"Ahead", "Grown", "WideWall"}));
 }
 
 TEST_F(FrameFixture, TransparentItemsFollowTheOpaqueOnesFarthestFirst) {

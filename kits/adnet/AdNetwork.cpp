@@ -30,7 +30,9 @@ std::string Number(double value) {
 
 }  // namespace
 
-AdNetwork::AdNetwork(engine::Engine& engine) : engine_(engine) {}
+AdNetwork::AdNetwork(engine::Engine& engine) : engine_(engine) {
+    requests_.reserve(kKeptRequests);
+}
 
 AdNetwork::~AdNetwork() {
     // Ads the caller still holds turn inert instead of pointing at a dead network.
@@ -332,9 +334,7 @@ void AdNetwork::ShowRewardedInterstitial(std::uint64_t id,
 void AdNetwork::StartLoad(AdFormat format, const std::string& adUnitId, const AdRequest& request,
                           std::function<void(std::optional<AdError>, bool)> done) {
     // A record for tests and the console: the most recent requests, not every one of a long session.
-    constexpr std::size_t kKeptRequests = 256;
-    if (requests_.size() >= 2 * kKeptRequests)
-        requests_.erase(requests_.begin(), requests_.end() - static_cast<std::ptrdiff_t>(kKeptRequests));
+    if (requests_.size() >= kKeptRequests) requests_.erase(requests_.begin());
     requests_.push_back({format, adUnitId, request.extras()});
     if (auto problem = AdUnitIdError(adUnitId, format)) {
         engine_.log.Write("adnet: " + *problem);

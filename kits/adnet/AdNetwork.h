@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -82,7 +83,9 @@ public:
     AdOverlay Overlay() const;
     // "none", "banner" or the format of the full-screen ad on screen.
     std::string showing() const;
-    // The load requests seen, the most recent hundreds of them.
+    // The load requests seen, oldest first: the most recent kKeptRequests of them, held in room set
+    // aside once, so a long session's loads do not make it grow.
+    static constexpr std::size_t kKeptRequests = 32;
     const std::vector<RequestRecord>& requests() const { return requests_; }
 
     void BeginFrame(engine::Engine&) override;

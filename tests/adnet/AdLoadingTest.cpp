@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "kits/adnet/AdUnitId.h"
 #include "kits/adnet/BannerView.h"
@@ -170,6 +171,24 @@ TEST(AdNetLoading, EveryRequestIsLoggedWithItsExtras) {
         EXPECT_EQ(log[i].adUnitId, std::get<1>(expected[i])) << i;
         EXPECT_EQ(log[i].extras, std::get<2>(expected[i])) << i;
     }
+}
+
+// A long session reloads its ads thousands of times: the record keeps the latest ones in the room it
+// was given at the start, so the session's memory does not creep up with every load.
+TEST(AdNetLoading, TheRequestRecordKeepsTheLatestRequestsInFixedRoom) {
+    AdNetFixture f;
+    const auto* room = f.network.requests().data();
+    InterstitialAd interstitial(kInterstitialId);
+    constexpr std::size_t kLoads = 3 * AdNetwork::kKeptRequests + 5;
+    for (std::size_t i = 0; i < kLoads; ++i) {
+        interstitial.LoadAd(AdRequest::Builder().AddExtra("load", std::to_string(i)).Build());
+        f.Frames(1);
+    }
+    const auto& log = f.network.requests();
+    ASSERT_EQ(log.size(), AdNetwork::kKeptRequests);
+    EXPECT_EQ(log.data(), room);
+    EXPECT_EQ(log.front().extras.at("load"), std::to_string(kLoads - AdNetwork::kKeptRequests));
+    EXPECT_EQ(log.back().extras.at("load"), std::to_string(kLoads - 1));
 }
 
 TEST(AdNetLoading, MalformedOrMismatchedIdsFailWithAClearError) {

@@ -4,9 +4,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/AssetFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/core/AssetFolder.h"
 #include "game/mission/AnimatorControllers.h"
 #include "game/mission/EdgeClimbTriggerActivate.h"
 #include "game/mission/GameOverDogMovemet.h"

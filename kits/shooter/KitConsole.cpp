@@ -5,11 +5,11 @@
 
 #include "engine/console/Console.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/ui/UiFocus.h"
-#include "kits/shooter/KitLayers.h"
 #include "engine/render/DecalSet.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/UiFocus.h"
 #include "kits/shooter/KitEffects.h"
+#include "kits/shooter/KitLayers.h"
 #include "kits/shooter/KitNpcDamage.h"
 #include "kits/shooter/KitPlayer.h"
 #include "kits/shooter/KitWeapon.h"

@@ -450,7 +450,7 @@ Surface Lamp(int size, int variant, std::uint32_t) {
 }
 
 constexpr std::array kRecipes = {
-    //            name      variants size tile depth spec  smooth
+    //            name      variants size tile depth specular smooth
     MaterialRecipe{"concrete", 2, 128, 4.0f, 3.0f, 0.05f, 0.2f, Concrete},
     MaterialRecipe{"plaster", 2, 128, 3.0f, 3.0f, 0.02f, 0.15f, Plaster},
     MaterialRecipe{"brick", 2, 128, 2.0f, 3.0f, 0.05f, 0.2f, Brick},

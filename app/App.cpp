@@ -66,12 +66,6 @@ std::filesystem::path AssetRoot() {
     return "assets";
 }
 
-template <typename T, typename... Args>
-T& Ensure(engine::Engine& engine, Args&&... args) {
-    if (T* found = engine.Find<T>()) return *found;
-    return engine.Add(std::make_unique<T>(std::forward<Args>(args)...));
-}
-
 // The world's textures as the build made them: in HUNTDOWN_TEXTURES when set, else in the build tree.
 std::filesystem::path ShippedTextures() {
     if (const char* folder = std::getenv("HUNTDOWN_TEXTURES"); folder && *folder) return folder;
@@ -100,21 +94,21 @@ std::unique_ptr<engine::Engine> CreateEngine(const Options& options) {
 
 void AddGameSubsystems(engine::Engine& engine, const Options& options) {
     engine.assets.SetRoot(AssetRoot());
-    auto& input = Ensure<engine::Input>(engine);
+    auto& input = engine.Ensure<engine::Input>();
     // The console's pad goes through SDL's game controllers with or without a window (a window's
     // runtime plugs in its own).
     if (options.headless) input.UseVirtualGamepad(engine::MakeHeadlessGamepad(input, engine.log));
-    auto& ui = Ensure<engine::UiEventSystem>(engine);
-    Ensure<engine::Screen>(engine);
-    Ensure<engine::GuiDrawList>(engine);
-    Ensure<engine::DisplaySettings>(engine);
-    Ensure<engine::AudioSystem>(engine);
+    auto& ui = engine.Ensure<engine::UiEventSystem>();
+    engine.Ensure<engine::Screen>();
+    engine.Ensure<engine::GuiDrawList>();
+    engine.Ensure<engine::DisplaySettings>();
+    engine.Ensure<engine::AudioSystem>();
     AddStore(engine, options);
-    Ensure<engine::PhysicsWorld>(engine);
-    Ensure<engine::NavigationSystem>(engine);
+    engine.Ensure<engine::PhysicsWorld>();
+    engine.Ensure<engine::NavigationSystem>();
     // After the console overlay, which takes the keys while it is open.
-    Ensure<engine::UiFocus>(engine);
-    auto& materials = Ensure<world::MaterialLibrary>(engine);
+    engine.Ensure<engine::UiFocus>();
+    auto& materials = engine.Ensure<world::MaterialLibrary>();
     materials.shippedFolder = ShippedTextures();
     // With no data folder at all (the game runs unsaved) the textures it makes are not kept either.
     if (const auto dir = DataDir(options)) materials.cacheFolder = *dir / kTextureCacheFolderName;
@@ -126,7 +120,7 @@ void AddGameSubsystems(engine::Engine& engine, const Options& options) {
         input.BlockWhile([&ads] { return ads.IsCoveringScreen(); });
         ads.SetCreative(HouseAdCreative());
     }
-    auto& console = Ensure<engine::Console>(engine, engine);
+    auto& console = engine.Ensure<engine::Console>(engine);
     CorvaneGames::RegisterAdsConsole(console);
     // The game's own console values.
     RegisterFrontendConsole(console);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/AssetFolder.h"
@@ -58,6 +59,12 @@ public:
         byType_[std::type_index(typeid(T))] = subsystem.get();
         subsystems_.push_back(std::move(subsystem));
         return ref;
+    }
+    // The subsystem of type T, added (made from `args`) if there is none yet.
+    template <typename T, typename... Args>
+    T& Ensure(Args&&... args) {
+        if (T* found = Find<T>()) return *found;
+        return Add(std::make_unique<T>(std::forward<Args>(args)...));
     }
     template <typename T>
     T* Find() const {

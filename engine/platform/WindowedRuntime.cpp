@@ -17,14 +17,6 @@
 
 namespace engine {
 
-namespace {
-template <typename T>
-T& Ensure(Engine& engine) {
-    if (T* found = engine.Find<T>()) return *found;
-    return engine.Add(std::make_unique<T>());
-}
-}  // namespace
-
 WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& options) {
     WindowedRuntime runtime;
     auto platform = Platform::Create(engine, options);
@@ -38,15 +30,15 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     auto renderer = std::make_unique<Renderer>(engine.log, std::move(driver));
     runtime.platform = &engine.Add(std::move(platform));
     // The console's gamepad commands drive a virtual pad that SDL sees as plugged in.
-    Ensure<Input>(engine).UseVirtualGamepad(runtime.platform->MakeVirtualGamepad());
-    Ensure<UiEventSystem>(engine);
-    Ensure<GuiDrawList>(engine);
-    Ensure<Screen>(engine);
-    Ensure<DisplaySettings>(engine);
-    AudioSystem& audio = Ensure<AudioSystem>(engine);
+    engine.Ensure<Input>().UseVirtualGamepad(runtime.platform->MakeVirtualGamepad());
+    engine.Ensure<UiEventSystem>();
+    engine.Ensure<GuiDrawList>();
+    engine.Ensure<Screen>();
+    engine.Ensure<DisplaySettings>();
+    AudioSystem& audio = engine.Ensure<AudioSystem>();
     audio.SetBackendLater(
         [&log = engine.log]() -> std::unique_ptr<AudioBackend> { return MixerAudioBackend::Create(log); });
-    runtime.console = &Ensure<ConsoleOverlay>(engine);
+    runtime.console = &engine.Ensure<ConsoleOverlay>();
     runtime.renderer = &engine.Add(std::move(renderer));
     InstallUiPasses(*runtime.renderer);
     ConsoleOverlay* console = runtime.console;

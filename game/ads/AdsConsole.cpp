@@ -26,10 +26,7 @@ std::string CheckOutcomes(Console::Args args) {
 
 void RegisterAdsConsole(Console& console) {
     engine::Engine& engine = console.engine();
-    auto network = [&engine]() -> adnet::AdNetwork& {
-        if (auto* found = engine.Find<adnet::AdNetwork>()) return *found;
-        return engine.Add(std::make_unique<adnet::AdNetwork>(engine));
-    };
+    auto network = [&engine]() -> adnet::AdNetwork& { return engine.Ensure<adnet::AdNetwork>(engine); };
 
     console.RegisterCommand(
         "adnet fill", "RATE", "the share of ad loads that fill, 0 to 1",

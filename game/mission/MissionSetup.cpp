@@ -34,9 +34,7 @@ void PauseMissionsUnderFullScreenAds(engine::Engine& engine) {
 
 void InstallMissionRules(engine::Engine& engine) {
     mission::layers::Name(engine.layerNames);
-    auto* kit = engine.Find<kit::ShooterKit>();
-    if (!kit) kit = &engine.Add(std::make_unique<kit::ShooterKit>());
-    InstallKitSeams(*kit);
+    InstallKitSeams(engine.Ensure<kit::ShooterKit>());
     PauseMissionsUnderFullScreenAds(engine);
     if (auto* console = engine.Find<engine::Console>()) RegisterMissionConsole(*console);
 }

@@ -149,12 +149,11 @@ void GameSettings::Apply() {
 }
 
 GameSettings& Install(engine::Engine& engine) {
-    if (!engine.Find<engine::DisplaySettings>()) engine.Add(std::make_unique<engine::DisplaySettings>());
-    auto* game = engine.Find<GameSettings>();
-    if (!game) game = &engine.Add(std::make_unique<GameSettings>(engine));
-    game->Apply();
-    if (auto* console = engine.Find<engine::Console>()) RegisterConsole(*console, *game);
-    return *game;
+    engine.Ensure<engine::DisplaySettings>();
+    GameSettings& game = engine.Ensure<GameSettings>(engine);
+    game.Apply();
+    if (auto* console = engine.Find<engine::Console>()) RegisterConsole(*console, game);
+    return game;
 }
 
 GameSettings* Find() {

@@ -47,8 +47,7 @@ AdNetwork::~AdNetwork() {
 
 AdNetwork& AdNetwork::Current() {
     auto& engine = engine::Engine::Current();
-    if (auto* network = engine.Find<AdNetwork>()) return *network;
-    return engine.Add(std::make_unique<AdNetwork>(engine));
+    return engine.Ensure<AdNetwork>(engine);
 }
 
 void AdNetwork::Initialize(std::function<void(const InitializationStatus&)> completion) {

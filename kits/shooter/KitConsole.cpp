@@ -64,7 +64,7 @@ engine::CommandResult AimAtNearestEnemy(engine::Engine& engine) {
 
 void Install(engine::Engine& engine) {
     layers::Name(engine.layerNames);
-    if (!engine.Find<touch::TouchControls>()) engine.Add(std::make_unique<touch::TouchControls>());
+    engine.Ensure<touch::TouchControls>();
     // While the game is played, the keys and the pad's buttons are the game's, not the menus'.
     if (auto* focus = engine.Find<engine::UiFocus>()) {
         focus->SuspendWhile([&engine] {
@@ -76,13 +76,10 @@ void Install(engine::Engine& engine) {
             return controls && controls->PausesNow(engine);
         });
     }
-    if (!engine.Find<ShooterKit>()) engine.Add(std::make_unique<ShooterKit>());
+    engine.Ensure<ShooterKit>();
     if (!engine.Find<KitEffects>()) {
-        auto* particles = engine.Find<engine::ParticleSystem>();
-        if (!particles) particles = &engine.Add(std::make_unique<engine::ParticleSystem>());
-        auto* decals = engine.Find<engine::DecalSet>();
-        if (!decals) decals = &engine.Add(std::make_unique<engine::DecalSet>());
-        engine.Add(std::make_unique<KitEffects>(*particles, *decals));
+        engine.Add(std::make_unique<KitEffects>(engine.Ensure<engine::ParticleSystem>(),
+                                                engine.Ensure<engine::DecalSet>()));
     }
     auto* console = engine.Find<engine::Console>();
     if (!console) return;

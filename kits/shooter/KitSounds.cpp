@@ -89,10 +89,7 @@ struct MadeClips final : engine::Subsystem {
 template <typename Map, typename Key>
 engine::AudioClipRef& Kept(Map MadeClips::*clips, const Key& key, engine::AudioClipRef& loose) {
     if (!engine::Engine::HasCurrent()) return loose;
-    auto& current = engine::Engine::Current();
-    auto* made = current.Find<MadeClips>();
-    if (!made) made = &current.Add(std::make_unique<MadeClips>());
-    return (made->*clips)[key];
+    return (engine::Engine::Current().Ensure<MadeClips>().*clips)[key];
 }
 
 }  // namespace

@@ -350,10 +350,8 @@ struct MadeMeshes final : engine::Subsystem {
     std::map<std::tuple<int, bool, bool>, PartMeshes> bySlot;
 };
 const PartMeshes& MeshesOf(int slot, bool hands, bool detailed) {
-    auto& current = engine::Engine::Current();
-    auto* made = current.Find<MadeMeshes>();
-    if (!made) made = &current.Add(std::make_unique<MadeMeshes>());
-    auto [it, fresh] = made->bySlot.try_emplace({slot, hands, detailed});
+    auto [it, fresh] =
+        engine::Engine::Current().Ensure<MadeMeshes>().bySlot.try_emplace({slot, hands, detailed});
     if (!fresh) return it->second;
     std::vector<Piece> pieces = PiecesOfSlot(slot);
     if (hands) {

@@ -32,8 +32,7 @@ std::string LookName(std::string_view name, int variant) {
 
 MaterialLibrary& MaterialLibrary::Current() {
     auto& engine = engine::Engine::Current();
-    if (auto* library = engine.Find<MaterialLibrary>()) return *library;
-    return engine.Add(std::make_unique<MaterialLibrary>());
+    return engine.Ensure<MaterialLibrary>();
 }
 
 float MaterialLibrary::TileMetres(std::string_view name) {

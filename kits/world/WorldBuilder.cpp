@@ -118,8 +118,7 @@ std::shared_ptr<StaticWorld::Baked> Bake(std::vector<SurfaceBatch> batches, std:
 
 WorldKeeper& WorldKeeper::Current() {
     auto& engine = engine::Engine::Current();
-    if (auto* keeper = engine.Find<WorldKeeper>()) return *keeper;
-    return engine.Add(std::make_unique<WorldKeeper>());
+    return engine.Ensure<WorldKeeper>();
 }
 
 const WorldKeeper::Kept* WorldKeeper::Find(std::uint64_t fingerprint) const {

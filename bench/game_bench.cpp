@@ -232,7 +232,8 @@ public:
     void EndFrame(engine::Engine& engine) override {
         const auto now = Clock::now();
         if (!measuring_) {
-            if (!ready(engine)) return;
+            // Frames run while the screen is still being set up (the console's load runs some) wait.
+            if (!ready || !ready(engine)) return;
             if (!readySince_) readySince_ = now;
             if (Seconds(now - *readySince_) < settle) return;
             measuring_ = true;

@@ -150,6 +150,7 @@ struct PhysicsWorld::Impl {
         glm::vec3 offset{0.0f};  // collider centre in the object's frame, scaled
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        std::uint64_t stamp = 0;  // of the object's transform when position and rotation were read
         bool dynamic = false;
         bool upright = false;  // a character's capsule, which never tilts
     };
@@ -178,21 +179,23 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
-    btTransform PoseOf(const Body& body) const {
-        const Transform& t = body.collider->transform();
-        const glm::quat rot = t.rotation();
-        const glm::vec3 centre = t.position() + rot * body.offset;
-        return btTransform(body.upright ? btQuaternion::getIdentity() : ToBt(rot), ToBt(centre));
+    static btTransform PoseOf(const Body& body, const glm::vec3& position, const glm::quat& rotation) {
+        const glm::vec3 centre = position + rotation * body.offset;
+        return btTransform(body.upright ? btQuaternion::getIdentity() : ToBt(rotation), ToBt(centre));
     }
 
+    // A body whose object's transform has kept its stamp is where it was: most of a map never moves.
     void Sync(Body& body) {
         const Transform& t = body.collider->transform();
+        const std::uint64_t stamp = t.stamp();
+        if (stamp == body.stamp) return;
+        body.stamp = stamp;
         const glm::vec3 pos = t.position();
         const glm::quat rot = t.rotation();
         if (pos == body.position && rot == body.rotation) return;
         body.position = pos;
         body.rotation = rot;
-        body.object->setWorldTransform(PoseOf(body));
+        body.object->setWorldTransform(PoseOf(body, pos, rot));
         if (auto* rigid = btRigidBody::upcast(body.object.get()); rigid && rigid->getMotionState() == nullptr)
             rigid->setInterpolationWorldTransform(body.object->getWorldTransform());
         world.updateSingleAabb(body.object.get());
@@ -236,7 +239,7 @@ void PhysicsWorld::Add(Collider& collider) {
     body->offset = collider.center * scale;
     body->position = collider.transform().position();
     body->rotation = collider.transform().rotation();
-    const btTransform pose = impl_->PoseOf(*body);
+    const btTransform pose = Impl::PoseOf(*body, body->position, body->rotation);
 
     Rigidbody* rb = collider.staticOnly() ? nullptr : collider.gameObject().GetComponent<Rigidbody>();
     if (rb && !rb->enabled()) rb = nullptr;

@@ -83,6 +83,18 @@ glm::quat Transform::rotation() const {
     return RefreshedRotation();
 }
 
+void Transform::GetPositionAndRotation(glm::vec3& world, glm::quat& rot) const {
+    const Transform* parent = ParentTransform();
+    if (!parent) {
+        world = localPosition;
+        rot = localRotation;
+        return;
+    }
+    Refresh();
+    world = glm::vec3(parent->RefreshedWorld() * glm::vec4(localPosition, 1.0f));
+    rot = RefreshedRotation();
+}
+
 void Transform::SetPosition(const glm::vec3& world) {
     if (auto* parent = owner_.parent())
         localPosition = parent->transform().InverseTransformPoint(world);

@@ -24,6 +24,8 @@ public:
     glm::quat rotation() const;
     void SetPosition(const glm::vec3& world);
     void SetRotation(const glm::quat& world);
+    // Both world values from one walk up the parent chain, for a caller that reads both.
+    void GetPositionAndRotation(glm::vec3& world, glm::quat& rot) const;
     void SetPositionAndRotation(const glm::vec3& world, const glm::quat& rot) {
         SetPosition(world);
         SetRotation(rot);

@@ -266,9 +266,10 @@ struct PhysicsWorld::Impl {
     }
 
     // A body whose object's transform has kept its stamp is where it was: most of a map never moves.
-    void Sync(Body& body) {
+    void Sync(Body& body) { Sync(body, body.collider->transform().stamp()); }
+    // `stamp` is the body's object's transform's stamp, read by the caller.
+    void Sync(Body& body, std::uint64_t stamp) {
         const Transform& t = body.collider->transform();
-        const std::uint64_t stamp = t.stamp();
         if (stamp == body.stamp) return;
         body.stamp = stamp;
         glm::vec3 pos;
@@ -414,8 +415,18 @@ void PhysicsWorld::SceneUnloading(Engine&, Scene& scene) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (auto& b : impl_->bodies)
-        if (!b->dynamic) impl_->Sync(*b);
+    // A map's boxes are colliders of one object, added one after another: its stamp is read once for all.
+    const Transform* last = nullptr;
+    std::uint64_t stamp = 0;
+    for (auto& b : impl_->bodies) {
+        if (b->dynamic) continue;
+        const Transform& t = b->collider->transform();
+        if (&t != last) {
+            last = &t;
+            stamp = t.stamp();
+        }
+        impl_->Sync(*b, stamp);
+    }
 }
 
 void PhysicsWorld::SyncCollider(const Collider& collider) {

@@ -237,13 +237,18 @@ KitSoldierAnimator::Turn KitSoldierAnimator::PoseTurn() {
         camera_ = camera ? camera->HandleAs<engine::Component>() : nullptr;
     }
     if (!camera) return Turn::Now;
-    const auto& eye = camera->transform();
-    const glm::vec3 to = transform().position() + glm::vec3(0.0f, 1.0f, 0.0f) - eye.position();
+    glm::vec3 eye;
+    glm::quat look;
+    camera->transform().GetPositionAndRotation(eye, look);
+    const glm::vec3 to = transform().position() + glm::vec3(0.0f, 1.0f, 0.0f) - eye;
     const float distance = glm::length(to);
     if (distance < 2.5f) return Turn::Now;
     // A cone round the view, wide enough for any window shape and the soldier's own size.
-    const float half = std::min(glm::radians(camera->fieldOfView) * 1.1f + 0.35f, 1.5f);
-    if (glm::dot(to / distance, eye.forward()) < std::cos(half)) return Turn::OutOfView;
+    if (camera->fieldOfView != coneFov_) {
+        coneFov_ = camera->fieldOfView;
+        coneCos_ = std::cos(std::min(glm::radians(coneFov_) * 1.1f + 0.35f, 1.5f));
+    }
+    if (glm::dot(to / distance, look * glm::vec3(0.0f, 0.0f, 1.0f)) < coneCos_) return Turn::OutOfView;
     const int every = PoseEvery(distance);
     return frame_ % every == 0 ? Turn::Now : Turn::NotYet;
 }

@@ -70,7 +70,9 @@ private:
     engine::PointLight* flash_ = nullptr;
     engine::Handle<engine::Component> camera_;
     int frame_ = 0;
-    float phase_ = 0.0f;  // of the stride, in cycles
+    float coneFov_ = -1.0f,
+          coneCos_ = 0.0f;  // the view cone's cosine, for the field of view it was worked for
+    float phase_ = 0.0f;    // of the stride, in cycles
     float moving_ = 0.0f, running_ = 0.0f, aim_ = 0.0f, crouch_ = 0.0f, reload_ = 0.0f;
     int stepsHeard_ = 0;
     bool fallHeard_ = false;

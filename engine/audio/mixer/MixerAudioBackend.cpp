@@ -86,8 +86,10 @@ using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 }  // namespace
 
 struct MixerAudioBackend::Impl {
+    Impl(const MixerCalls& calls, Logbook& logbook) : mix(calls), log(&logbook) {}
+
     const MixerCalls& mix;
-    Logbook* log = nullptr;
+    Logbook* log;
     std::map<std::string, ChunkPtr> files;
     // Clips made in code, by address and name (a new clip at a reused address has its own name or size).
     std::map<std::tuple<const AudioClip*, std::string, size_t>, ChunkPtr> generated;
@@ -171,8 +173,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create(Logbook& log) {
         // 100 ms sleep, a tenth of a second added to every start on a machine with no sound card.
         return nullptr;
     }
-    auto impl = std::make_unique<Impl>(*mix);
-    impl->log = &log;
+    auto impl = std::make_unique<Impl>(*mix, log);
     mix->AllocateChannels(kChannels);
     return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(std::move(impl)));
 }

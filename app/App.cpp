@@ -187,7 +187,8 @@ void AddStore(engine::Engine& engine, const Options& options) {
     if (!engine.Find<engine::SettingsStore>()) Adopt(engine, OpenStore(options));
 }
 
-std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error) {
+std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error,
+                                       std::function<void()> contextReady) {
     if (options.headless) return std::make_unique<HeadlessRuntime>();
     engine::WindowOptions window;
     window.title = "Huntdown";
@@ -201,6 +202,7 @@ std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& e
     // Start-up benchmarks time the game from outside, to the moment its first frame is on screen.
     if (const char* file = std::getenv(kFirstFrameFileVariable); file && *file)
         window.firstFrameReport = file;
+    window.contextReady = std::move(contextReady);
     const auto parts = engine::CreateWindowedRuntime(engine, window);
     if (!parts.platform) {
         error = "the window could not be opened (see the log above)";
@@ -230,17 +232,21 @@ int Main(std::span<const std::string_view> args,
     auto engine = std::make_unique<engine::Engine>();
     engine->log.SetEcho(!options.headless);
     engine->assets.SetRoot(AssetRoot());
-    // Opening the window and making a new player's store (a new file takes a few syncs) both take a
-    // while, and neither needs the other: the new store is made on a thread of its own meanwhile and
-    // joins the engine in its place, after the window's parts. A returning player's opens as ever.
-    // (The browser build has no window yet, and no threads.)
+    // Making a new player's store takes a few syncs to disk, and nothing needs it before the window is
+    // open: it is made on a thread of its own while the GL driver builds its first programs, and joins
+    // the engine in its place, after the window's parts. (Started before the window, those syncs slow
+    // the window's opening more than they take.) A returning player's store opens as ever. (The browser
+    // build has no window yet, and no threads.)
     std::future<OpenedStore> store;
+    std::function<void()> beside;
 #ifndef __EMSCRIPTEN__
     if (!options.headless && NewPlayer(options))
-        store = std::async(std::launch::async, OpenStore, std::cref(options));
+        beside = [&store, &options] {
+            store = std::async(std::launch::async, OpenStore, std::cref(options));
+        };
 #endif
     std::string error;
-    std::unique_ptr<Runtime> runtime = CreateRuntime(options, *engine, error);
+    std::unique_ptr<Runtime> runtime = CreateRuntime(options, *engine, error, std::move(beside));
     if (store.valid()) Adopt(*engine, store.get());
     if (!runtime) {
         std::cerr << "huntdown: " << error << "\n";

@@ -41,8 +41,10 @@ void AddGameSubsystems(engine::Engine& engine, const Options& options);
 
 // The runtime the options ask for; a windowed one opens the window and adds its parts to the engine
 // first, so events reach the frame they happen in (its shaders kept in the data dir). None (and why)
-// when it can't start.
-std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error);
+// when it can't start. `contextReady` runs once a window and its GL context are up, before the first
+// shader program builds.
+std::unique_ptr<Runtime> CreateRuntime(const Options& options, engine::Engine& engine, std::string& error,
+                                       std::function<void()> contextReady = nullptr);
 
 // Runs a line typed into the in-game console through the scenario files' commands (`load` queues the
 // load; `wait`, `frames` and `screenshot` are refused there) and returns the reply to show; `quit`

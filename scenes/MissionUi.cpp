@@ -75,12 +75,15 @@ MyGame_Script& BuildMissionUi(engine::Scene& scene) {
             {.size = 22, .align = Align::Left, .colour = c.accent});
     mission.grenadeAmmo =
         &b.Label(play, "grenadeAmmo", {130, 210, 40, 48}, Anchor::TopLeft, "0", {.size = 28});
-    mission.autoFireButton = &b.Toggle(play, "AutoFire", {48, 232, 150, 56}, Anchor::BottomRight, c.neutral);
+    // Over the fire button.
+    mission.autoFireButton =
+        &b.Toggle(play, "AutoFire", {touch::kFireSpot.x, touch::kFireSpot.y + 184, 150, 56},
+                  Anchor::BottomRight, c.neutral);
     auto& toggle = mission.autoFireButton->gameObject();
     b.Label(toggle, "Text", {0, 0, 0, 0}, Anchor::Stretch, "Auto fire", {.size = 24});
     mission.autoFireButton->checkmark =
         &b.Panel(toggle, "Checkmark", {6, 6, 12, 44}, Anchor::TopLeft, c.primary, Taps::Pass);
-    auto& fire = b.Button(play, "Fire", {48, 48, 160, 160}, Anchor::BottomRight, "FIRE", c.danger);
+    auto& fire = b.Button(play, "Fire", touch::kFireSpot, Anchor::BottomRight, "FIRE", c.danger);
     fire.AddListener(kit::KitFireButton::FirePlayerWeapon);
     mission.shootButton = &fire.gameObject();
     mission.shootButton->AddComponent<kit::KitFireButton>();

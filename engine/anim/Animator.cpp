@@ -4,25 +4,38 @@
 
 namespace engine {
 
+const Animator::Value* Animator::Find(std::string_view name) const {
+    for (const auto& [key, value] : params_)
+        if (key == name) return &value;
+    return nullptr;
+}
+
+Animator::Value& Animator::Slot(std::string_view name) {
+    for (auto& [key, value] : params_)
+        if (key == name) return value;
+    return params_.emplace_back(std::string(name), Value{}).second;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    std::erase_if(params_, [&](const auto& param) { return param.first == name; });
+}
+
 bool Animator::GetBool(std::string_view name) const {
-    auto it = params_.find(name);
-    if (it == params_.end()) return false;
-    if (auto* b = std::get_if<bool>(&it->second)) return *b;
-    return false;
+    const Value* value = Find(name);
+    const bool* b = value ? std::get_if<bool>(value) : nullptr;
+    return b ? *b : false;
 }
 
 int Animator::GetInteger(std::string_view name) const {
-    auto it = params_.find(name);
-    if (it == params_.end()) return 0;
-    if (auto* i = std::get_if<int>(&it->second)) return *i;
-    return 0;
+    const Value* value = Find(name);
+    const int* i = value ? std::get_if<int>(value) : nullptr;
+    return i ? *i : 0;
 }
 
 float Animator::GetFloat(std::string_view name) const {
-    auto it = params_.find(name);
-    if (it == params_.end()) return 0.0f;
-    if (auto* f = std::get_if<float>(&it->second)) return *f;
-    return 0.0f;
+    const Value* value = Find(name);
+    const float* f = value ? std::get_if<float>(value) : nullptr;
+    return f ? *f : 0.0f;
 }
 
 void Animator::OnUpdate() {

@@ -2,24 +2,27 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Component.h"
 
 namespace engine {
 
-// Named bool, int and float parameters, and the state the object's pose code shows.
+// Named bool, int and float parameters, and the state the object's pose code shows. An object has a
+// handful of parameters, read every frame: they are kept in a short list searched in order.
 class Animator final : public Component {
 public:
-    void SetBool(std::string_view name, bool value) { params_[std::string(name)] = value; }
-    void SetInteger(std::string_view name, int value) { params_[std::string(name)] = value; }
-    void SetFloat(std::string_view name, float value) { params_[std::string(name)] = value; }
-    void SetTrigger(std::string_view name) { params_[std::string(name)] = true; }
-    void ResetTrigger(std::string_view name) { params_.erase(std::string(name)); }
+    void SetBool(std::string_view name, bool value) { Slot(name) = value; }
+    void SetInteger(std::string_view name, int value) { Slot(name) = value; }
+    void SetFloat(std::string_view name, float value) { Slot(name) = value; }
+    void SetTrigger(std::string_view name) { Slot(name) = true; }
+    void ResetTrigger(std::string_view name);
     bool GetBool(std::string_view name) const;
     int GetInteger(std::string_view name) const;
     float GetFloat(std::string_view name) const;
-    bool HasParameter(std::string_view name) const { return params_.find(name) != params_.end(); }
+    bool HasParameter(std::string_view name) const { return Find(name) != nullptr; }
 
     void Play(std::string_view state) {
         state_ = std::string(state);
@@ -30,8 +33,12 @@ public:
     float speed = 1.0f;
 
 private:
+    using Value = std::variant<bool, int, float>;
+    const Value* Find(std::string_view name) const;
+    Value& Slot(std::string_view name);
+
     void OnUpdate() override;
-    std::map<std::string, std::variant<bool, int, float>, std::less<>> params_;
+    std::vector<std::pair<std::string, Value>> params_;
     std::string state_;
     float stateTime_ = 0.0f;
 };

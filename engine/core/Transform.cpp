@@ -9,29 +9,61 @@
 
 namespace engine {
 
+std::uint64_t Transform::nextStamp_ = 0;
+
 namespace {
-template <typename Inputs>
-bool Same(const Inputs& a, const Inputs& b) {
-    return std::memcmp(&a, &b, sizeof(Inputs)) == 0;
+template <typename Values>
+bool Same(const Values& a, const Values& b) {
+    return std::memcmp(&a, &b, sizeof(Values)) == 0;
 }
 }  // namespace
 
-const glm::mat4& Transform::World() const {
-    static_assert(sizeof(MatrixCache::Inputs) == 26 * sizeof(float) + sizeof(std::uint32_t), "no padding");
-    MatrixCache::Inputs inputs;
-    inputs.position = localPosition;
-    inputs.rotation = localRotation;
-    inputs.scale = localScale;
+const Transform* Transform::ParentTransform() const {
     const GameObject* parent = owner_.parent();
-    inputs.hasParent = parent ? 1u : 0u;
-    inputs.parent = parent ? parent->transform().World() : glm::mat4(1.0f);
-    if (matrix_.valid && Same(inputs, matrix_.inputs)) return matrix_.world;
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                            glm::scale(glm::mat4(1.0f), localScale);
-    matrix_.world = parent ? inputs.parent * local : local;
-    matrix_.inputs = inputs;
-    matrix_.valid = true;
-    return matrix_.world;
+    return parent ? &parent->transform() : nullptr;
+}
+
+void Transform::Refresh() const {
+    static_assert(sizeof(Local) == 10 * sizeof(float), "no padding");
+    const Transform* parent = ParentTransform();
+    if (parent) parent->Refresh();
+    const std::uint64_t parentStamp = parent ? parent->stamp_ : 0;
+    const Local local{localPosition, localRotation, localScale};
+    if (stamp_ != 0 && parent == stampedParent_ && parentStamp == stampedParentStamp_ &&
+        Same(local, stampedLocal_))
+        return;
+    stampedLocal_ = local;
+    stampedParent_ = parent;
+    stampedParentStamp_ = parentStamp;
+    stamp_ = ++nextStamp_;
+    worldValid_ = false;
+    rotationValid_ = false;
+}
+
+const glm::mat4& Transform::RefreshedWorld() const {
+    if (worldValid_) return world_;
+    // Translation times rotation times scale, written out: the rotation's columns scaled, the position
+    // beside them (the same values the three matrices multiplied would give).
+    const glm::mat3 turn = glm::mat3_cast(localRotation);
+    const glm::mat4 local(glm::vec4(turn[0] * localScale.x, 0.0f), glm::vec4(turn[1] * localScale.y, 0.0f),
+                          glm::vec4(turn[2] * localScale.z, 0.0f), glm::vec4(localPosition, 1.0f));
+    const Transform* parent = ParentTransform();
+    world_ = parent ? parent->RefreshedWorld() * local : local;
+    worldValid_ = true;
+    return world_;
+}
+
+const glm::quat& Transform::RefreshedRotation() const {
+    if (rotationValid_) return worldRotation_;
+    const Transform* parent = ParentTransform();
+    worldRotation_ = parent ? parent->RefreshedRotation() * localRotation : localRotation;
+    rotationValid_ = true;
+    return worldRotation_;
+}
+
+const glm::mat4& Transform::World() const {
+    Refresh();
+    return RefreshedWorld();
 }
 
 glm::mat4 Transform::localToWorld() const {
@@ -39,22 +71,28 @@ glm::mat4 Transform::localToWorld() const {
 }
 
 glm::vec3 Transform::position() const {
-    if (auto* parent = owner_.parent()) return parent->transform().TransformPoint(localPosition);
-    return localPosition;
+    const Transform* parent = ParentTransform();
+    if (!parent) return localPosition;
+    parent->Refresh();
+    return glm::vec3(parent->RefreshedWorld() * glm::vec4(localPosition, 1.0f));
 }
 
 glm::quat Transform::rotation() const {
-    const GameObject* parent = owner_.parent();
-    if (!parent) return localRotation;
-    static_assert(sizeof(RotationCache::Inputs) == 8 * sizeof(float), "no padding");
-    RotationCache::Inputs inputs;
-    inputs.local = localRotation;
-    inputs.parent = parent->transform().rotation();
-    if (rotation_.valid && Same(inputs, rotation_.inputs)) return rotation_.world;
-    rotation_.world = inputs.parent * localRotation;
-    rotation_.inputs = inputs;
-    rotation_.valid = true;
-    return rotation_.world;
+    if (!ParentTransform()) return localRotation;
+    Refresh();
+    return RefreshedRotation();
+}
+
+void Transform::GetPositionAndRotation(glm::vec3& world, glm::quat& rot) const {
+    const Transform* parent = ParentTransform();
+    if (!parent) {
+        world = localPosition;
+        rot = localRotation;
+        return;
+    }
+    Refresh();
+    world = glm::vec3(parent->RefreshedWorld() * glm::vec4(localPosition, 1.0f));
+    rot = RefreshedRotation();
 }
 
 void Transform::SetPosition(const glm::vec3& world) {

@@ -8,9 +8,10 @@ namespace engine {
 
 class GameObject;
 
-// Position, rotation and scale of an object, local to its parent. World values are
-// derived through the parent chain; each transform keeps what it last derived beside the values it
-// derived it from, so a world value is worked out again only once one of them has changed.
+// Position, rotation and scale of an object, local to its parent. World values are derived through
+// the parent chain and kept: each transform notes the local values and the parent's stamp its stamp
+// was given for, and takes a new stamp (and works its world values out again) only once one of them
+// has changed. A read walks up the chain comparing, never multiplying matrices that still stand.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -23,6 +24,8 @@ public:
     glm::quat rotation() const;
     void SetPosition(const glm::vec3& world);
     void SetRotation(const glm::quat& world);
+    // Both world values from one walk up the parent chain, for a caller that reads both.
+    void GetPositionAndRotation(glm::vec3& world, glm::quat& rot) const;
     void SetPositionAndRotation(const glm::vec3& world, const glm::quat& rot) {
         SetPosition(world);
         SetRotation(rot);
@@ -46,33 +49,41 @@ public:
 
     GameObject& gameObject() const { return owner_; }
 
+    // Moves on whenever the world values may have changed (this transform's local values, its parent,
+    // or any value up the chain); a caller that kept the stamp knows the world values still stand.
+    // Stamps are unique across transforms, and never 0.
+    std::uint64_t stamp() const {
+        Refresh();
+        return stamp_;
+    }
+
 private:
-    // A derived world value and the inputs it came from, compared bit for bit (they hold no padding),
-    // so what a cache hands back is exactly what working it out again would give.
-    struct MatrixCache {
-        struct Inputs {
-            glm::vec3 position{0.0f};
-            glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-            glm::vec3 scale{1.0f};
-            glm::mat4 parent{1.0f};
-            std::uint32_t hasParent = 0;
-        } inputs;
-        glm::mat4 world{1.0f};
-        bool valid = false;
+    // The local values a stamp was given for, compared bit for bit (they hold no padding), so what the
+    // cache hands back is exactly what working it out again would give.
+    struct Local {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
     };
-    struct RotationCache {
-        struct Inputs {
-            glm::quat local{1.0f, 0.0f, 0.0f, 0.0f};
-            glm::quat parent{1.0f, 0.0f, 0.0f, 0.0f};
-        } inputs;
-        glm::quat world{1.0f, 0.0f, 0.0f, 0.0f};
-        bool valid = false;
-    };
+    // Brings the stamps up the chain up to date; the world values below read a refreshed chain.
+    void Refresh() const;
     const glm::mat4& World() const;
+    const glm::mat4& RefreshedWorld() const;
+    const glm::quat& RefreshedRotation() const;
+    const Transform* ParentTransform() const;
+
+    // Main-loop only, like every transform: the next stamp to hand out.
+    static std::uint64_t nextStamp_;
 
     GameObject& owner_;
-    mutable MatrixCache matrix_;
-    mutable RotationCache rotation_;
+    mutable Local stampedLocal_;
+    mutable const Transform* stampedParent_ = nullptr;
+    mutable std::uint64_t stampedParentStamp_ = 0;
+    mutable std::uint64_t stamp_ = 0;  // 0 until first refreshed
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool worldValid_ = false;
+    mutable bool rotationValid_ = false;
 };
 
 // Rotation that looks along `forward` with `up` as up (both world space).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavigationSystem.h"
@@ -120,7 +121,13 @@ void NavMeshAgent::Step(float seconds, const NavMesh& mesh) {
     remaining_ = RemainingFrom(pos);
 
     if (glm::length(heading) > 0.0f) {
-        const glm::quat want = LookRotation(heading);
+        // Along a leg of the path the heading stays the same, and so does the way to face.
+        if (!facingKnown_ || std::memcmp(&heading, &facing_, sizeof heading) != 0) {
+            facing_ = heading;
+            facingRotation_ = LookRotation(heading);
+            facingKnown_ = true;
+        }
+        const glm::quat want = facingRotation_;
         const glm::quat have = t.rotation();
         const float angle = 2.0f * std::acos(std::clamp(std::abs(glm::dot(have, want)), 0.0f, 1.0f));
         const float turn = glm::radians(angularSpeed) * seconds;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/nav/NavMesh.h"
@@ -54,7 +55,10 @@ private:
     float currentSpeed_ = 0.0f;
     glm::vec3 velocity_{0.0f};
     glm::vec3 destination_{0.0f};
-    NavMesh::Place place_;  // where the last step left it, on the current mesh
+    NavMesh::Place place_;    // where the last step left it, on the current mesh
+    glm::vec3 facing_{0.0f};  // the last heading turned toward, and the rotation that faces it
+    glm::quat facingRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    bool facingKnown_ = false;
 };
 
 }  // namespace engine

@@ -60,10 +60,8 @@ bool NavigationSystem::Rebuild() {
 
 void NavigationSystem::StepAgents(float seconds) {
     if (!(seconds > 0.0f)) return;
-    // An agent's owner may be destroyed or disabled by another's move; iterate over a copy.
-    const auto agents = agents_;
-    for (auto* agent : agents)
-        if (std::find(agents_.begin(), agents_.end(), agent) != agents_.end()) agent->Step(seconds, mesh_);
+    // A step moves its agent's object and runs no script, so nothing joins or leaves the list meanwhile.
+    for (auto* agent : agents_) agent->Step(seconds, mesh_);
 }
 
 void NavigationSystem::Add(NavMeshAgent& agent) {

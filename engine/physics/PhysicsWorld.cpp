@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -84,6 +85,86 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     QueryFilter filter;
 };
 
+// Where a ray from `from` to `to` enters a box, as a fraction of the way and with the face's normal,
+// worked out exactly rather than by the convex cast Bullet runs for every convex shape (a dozen
+// iterations of GJK a box, and a map is made of boxes). A ray that starts inside the box does not hit
+// it, as with Bullet's cast.
+std::optional<std::pair<btScalar, btVector3>> EnterBox(const btBoxShape& box, const btTransform& pose,
+                                                       const btVector3& from, const btVector3& to) {
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 start = (from - pose.getOrigin()) * basis;  // into the box's own frame
+    const btVector3 along = (to - from) * basis;
+    btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+    int face = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (along[axis] == btScalar(0)) {
+            if (start[axis] < -half[axis] || start[axis] > half[axis]) return std::nullopt;
+            continue;
+        }
+        btScalar in = (-half[axis] - start[axis]) / along[axis];
+        btScalar out = (half[axis] - start[axis]) / along[axis];
+        if (in > out) std::swap(in, out);
+        if (in > enter) {
+            enter = in;
+            face = axis;
+        }
+        leave = std::min(leave, out);
+    }
+    if (face < 0 || enter > leave || enter <= btScalar(0) || enter > btScalar(1)) return std::nullopt;
+    btVector3 normal(0, 0, 0);
+    normal[face] = along[face] > 0 ? btScalar(-1) : btScalar(1);
+    return std::make_pair(enter, basis * normal);
+}
+
+// Bullet's ray through the world, the same walk of its broadphase and the same tests of each shape
+// met on the way, but with boxes tested exactly (EnterBox).
+struct RayWalk final : btBroadphaseRayCallback {
+    RayWalk(const btVector3& start, const btVector3& end, btCollisionWorld::RayResultCallback& hits)
+        : from(start), to(end), result(hits) {
+        fromPose.setIdentity();
+        fromPose.setOrigin(from);
+        toPose.setIdentity();
+        toPose.setOrigin(to);
+        const btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < btScalar(0);
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(),
+                                            result);
+            return true;
+        }
+        const auto hit =
+            EnterBox(*static_cast<const btBoxShape*>(shape), object->getWorldTransform(), from, to);
+        if (hit && hit->first < result.m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult local(object, nullptr, hit->second, hit->first);
+            result.addSingleResult(local, true);
+        }
+        return true;
+    }
+
+    btVector3 from, to;
+    btTransform fromPose, toPose;
+    btCollisionWorld::RayResultCallback& result;
+};
+
+void CastRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result) {
+    RayWalk walk(from, to, result);
+    world.getBroadphase()->rayTest(from, to, walk);
+}
+
 struct AllRays final : btCollisionWorld::AllHitsRayResultCallback {
     AllRays(const btVector3& from, const btVector3& to, QueryFilter f)
         : AllHitsRayResultCallback(from, to), filter(f) {}
@@ -150,6 +231,7 @@ struct PhysicsWorld::Impl {
         glm::vec3 offset{0.0f};  // collider centre in the object's frame, scaled
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        std::uint64_t stamp = 0;  // of the object's transform when position and rotation were read
         bool dynamic = false;
         bool upright = false;  // a character's capsule, which never tilts
     };
@@ -178,21 +260,25 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
-    btTransform PoseOf(const Body& body) const {
-        const Transform& t = body.collider->transform();
-        const glm::quat rot = t.rotation();
-        const glm::vec3 centre = t.position() + rot * body.offset;
-        return btTransform(body.upright ? btQuaternion::getIdentity() : ToBt(rot), ToBt(centre));
+    static btTransform PoseOf(const Body& body, const glm::vec3& position, const glm::quat& rotation) {
+        const glm::vec3 centre = position + rotation * body.offset;
+        return btTransform(body.upright ? btQuaternion::getIdentity() : ToBt(rotation), ToBt(centre));
     }
 
-    void Sync(Body& body) {
+    // A body whose object's transform has kept its stamp is where it was: most of a map never moves.
+    void Sync(Body& body) { Sync(body, body.collider->transform().stamp()); }
+    // `stamp` is the body's object's transform's stamp, read by the caller.
+    void Sync(Body& body, std::uint64_t stamp) {
         const Transform& t = body.collider->transform();
-        const glm::vec3 pos = t.position();
-        const glm::quat rot = t.rotation();
+        if (stamp == body.stamp) return;
+        body.stamp = stamp;
+        glm::vec3 pos;
+        glm::quat rot;
+        t.GetPositionAndRotation(pos, rot);
         if (pos == body.position && rot == body.rotation) return;
         body.position = pos;
         body.rotation = rot;
-        body.object->setWorldTransform(PoseOf(body));
+        body.object->setWorldTransform(PoseOf(body, pos, rot));
         if (auto* rigid = btRigidBody::upcast(body.object.get()); rigid && rigid->getMotionState() == nullptr)
             rigid->setInterpolationWorldTransform(body.object->getWorldTransform());
         world.updateSingleAabb(body.object.get());
@@ -236,7 +322,7 @@ void PhysicsWorld::Add(Collider& collider) {
     body->offset = collider.center * scale;
     body->position = collider.transform().position();
     body->rotation = collider.transform().rotation();
-    const btTransform pose = impl_->PoseOf(*body);
+    const btTransform pose = Impl::PoseOf(*body, body->position, body->rotation);
 
     Rigidbody* rb = collider.staticOnly() ? nullptr : collider.gameObject().GetComponent<Rigidbody>();
     if (rb && !rb->enabled()) rb = nullptr;
@@ -329,8 +415,18 @@ void PhysicsWorld::SceneUnloading(Engine&, Scene& scene) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (auto& b : impl_->bodies)
-        if (!b->dynamic) impl_->Sync(*b);
+    // A map's boxes are colliders of one object, added one after another: its stamp is read once for all.
+    const Transform* last = nullptr;
+    std::uint64_t stamp = 0;
+    for (auto& b : impl_->bodies) {
+        if (b->dynamic) continue;
+        const Transform& t = b->collider->transform();
+        if (&t != last) {
+            last = &t;
+            stamp = t.stamp();
+        }
+        impl_->Sync(*b, stamp);
+    }
 }
 
 void PhysicsWorld::SyncCollider(const Collider& collider) {
@@ -411,7 +507,7 @@ std::optional<RaycastHit> PhysicsWorld::Linecast(const glm::vec3& start, const g
     const float length = glm::distance(start, end);
     if (!(length > 0.0f)) return std::nullopt;
     ClosestRay ray(ToBt(start), ToBt(end), {layerMask, hitTriggers, false, nullptr, ignore});
-    impl_->world.rayTest(ToBt(start), ToBt(end), ray);
+    CastRay(impl_->world, ToBt(start), ToBt(end), ray);
     if (!ray.hasHit()) return std::nullopt;
     return HitOf(ray.m_hitPointWorld, ray.m_hitNormalWorld, ray.m_closestHitFraction, length,
                  ray.m_collisionObject);
@@ -426,7 +522,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     const float reach = std::min(maxDistance, kMaxRayLength);
     const glm::vec3 end = origin + direction / len * reach;
     AllRays ray(ToBt(origin), ToBt(end), {layerMask, hitTriggers, false, nullptr, ignore});
-    impl_->world.rayTest(ToBt(origin), ToBt(end), ray);
+    CastRay(impl_->world, ToBt(origin), ToBt(end), ray);
     for (int i = 0; i < ray.m_collisionObjects.size(); ++i)
         hits.push_back(HitOf(ray.m_hitPointWorld[i], ray.m_hitNormalWorld[i], ray.m_hitFractions[i], reach,
                              ray.m_collisionObjects[i]));

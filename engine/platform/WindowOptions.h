@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ struct WindowOptions {
     // When set, the moment the first frame was presented is written to this file (nanoseconds of the
     // system's monotonic clock), so a program that started this one can time its start from outside.
     std::filesystem::path firstFrameReport;
+    // Called once the window and its GL context are up, before the renderer builds its first program.
+    // Work of the caller's that needs neither starts here rather than before the window: a thread
+    // syncing files to disk while the window opens slows the opening (the driver's libraries are
+    // loaded then), and one started here runs beside the program builds instead.
+    std::function<void()> contextReady;
 };
 
 // Reads --fullscreen, --width N and --height N; other arguments are left to their owners.

@@ -21,6 +21,7 @@ WindowedRuntime CreateWindowedRuntime(Engine& engine, const WindowOptions& optio
     WindowedRuntime runtime;
     auto platform = Platform::Create(engine, options);
     if (!platform) return runtime;
+    if (options.contextReady) options.contextReady();
     GlDriver::Options gl;
     gl.programCache = options.programCache;
     gl.context = platform->contextLifetime();

@@ -222,22 +222,39 @@ void KitSoldierAnimator::OnStart() {
     }
 }
 
-bool KitSoldierAnimator::WorthPosing() {
+void KitSoldierAnimator::OnEnable() {
+    // A soldier's turns to be posed fall on frames of its own, as its place picks, so that a crowd
+    // spread over a map is posed a share each frame rather than all on the same frames.
+    const glm::vec3 at = transform().position();
+    frame_ = static_cast<int>(std::floor(at.x * 3.0f) + std::floor(at.z * 5.0f)) & 3;
+}
+
+KitSoldierAnimator::Turn KitSoldierAnimator::PoseTurn() {
     ++frame_;
     auto* camera = static_cast<engine::Camera*>(camera_.get());
     if (!camera || !camera->isActiveAndEnabled()) {
         camera = engine::Camera::Main(engine::Engine::Current());
         camera_ = camera ? camera->HandleAs<engine::Component>() : nullptr;
     }
-    if (!camera) return true;
-    const auto& eye = camera->transform();
-    const glm::vec3 to = transform().position() + glm::vec3(0.0f, 1.0f, 0.0f) - eye.position();
+    if (!camera) return Turn::Now;
+    glm::vec3 eye;
+    glm::quat look;
+    camera->transform().GetPositionAndRotation(eye, look);
+    const glm::vec3 to = transform().position() + glm::vec3(0.0f, 1.0f, 0.0f) - eye;
     const float distance = glm::length(to);
-    if (distance < 2.5f) return true;
+    if (distance < 2.5f) return Turn::Now;
     // A cone round the view, wide enough for any window shape and the soldier's own size.
-    const float half = std::min(glm::radians(camera->fieldOfView) * 1.1f + 0.35f, 1.5f);
-    if (glm::dot(to / distance, eye.forward()) < std::cos(half)) return false;
-    return distance < 30.0f || frame_ % 2 == 0;
+    if (camera->fieldOfView != coneFov_) {
+        coneFov_ = camera->fieldOfView;
+        coneCos_ = std::cos(std::min(glm::radians(coneFov_) * 1.1f + 0.35f, 1.5f));
+    }
+    if (glm::dot(to / distance, look * glm::vec3(0.0f, 0.0f, 1.0f)) < coneCos_) return Turn::OutOfView;
+    const int every = PoseEvery(distance);
+    return frame_ % every == 0 ? Turn::Now : Turn::NotYet;
+}
+
+int KitSoldierAnimator::PoseEvery(float distance) {
+    return distance < kEveryFrameWithin ? 1 : distance < kEveryOtherFrameWithin ? 2 : 4;
 }
 
 void KitSoldierAnimator::OnUpdate() {
@@ -247,18 +264,21 @@ void KitSoldierAnimator::OnUpdate() {
     const bool dead =
         (npc && npc->state() == KitNpc::State::Dead) || (animator && animator->GetInteger("AnimState") == 4);
     if (flash_) flash_->SetEnabled(!dead && npc && now - npc->lastShotAt() < 0.06);
+    const Turn turn = PoseTurn();
     if (dead) {
         if (deathFrom_.empty()) deathFrom_ = pose_;
-        if (WorthPosing())
+        if (turn == Turn::Now)
             PoseDead(now);
         else if (now - npc->diedAt() > AllClips().die.length() + bodySeconds)
             PoseDead(now);  // the fade goes on
-    } else {
-        if (!WorthPosing()) {
-            Stride(dt);
+        else
             return;
-        }
-        PoseAlive(dt, now);
+    } else {
+        // In view, the layers ease every frame, whether or not the pose is worked out this one.
+        if (turn != Turn::OutOfView) Ease(dt);
+        Stride(dt);
+        if (turn != Turn::Now) return;
+        PoseAlive(now);
     }
     parts.skeleton->Apply(pose_);
 }
@@ -278,8 +298,7 @@ void KitSoldierAnimator::Stride(float dt) {
     phase_ = std::fmod(phase_, 1.0f);
 }
 
-void KitSoldierAnimator::PoseAlive(float dt, double now) {
-    const Clips& c = AllClips();
+void KitSoldierAnimator::Ease(float dt) {
     const float speed = Speed();
     const int state = animator ? animator->GetInteger("AnimState") : 0;
     const bool attack = state == 3 || (animator && animator->GetBool("Attack"));
@@ -288,9 +307,10 @@ void KitSoldierAnimator::PoseAlive(float dt, double now) {
     aim_ = Toward(aim_, attack && !(npc && npc->reloading()) ? 1.0f : 0.0f, 9.0f, dt);
     crouch_ = Toward(crouch_, npc && npc->inCover() && speed < 0.3f ? 1.0f : 0.0f, 6.0f, dt);
     reload_ = Toward(reload_, npc && npc->reloading() ? 1.0f : 0.0f, 10.0f, dt);
+}
 
-    Stride(dt);
-
+void KitSoldierAnimator::PoseAlive(double now) {
+    const Clips& c = AllClips();
     const float t = static_cast<float>(now);
     for (auto& b : pose_) b = {};
     c.idle.Blend(t, 1.0f, pose_);

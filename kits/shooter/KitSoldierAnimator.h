@@ -24,9 +24,16 @@ class KitNpc;
 // "AnimState" turns 4. Both hands stay on the rifle (two-bone reaching), the left one going to the
 // pouches during a reload. A body lies where it fell for `bodySeconds`, then fades away over
 // `fadeSeconds`; only its drawing goes, the enemy object stays. Soldiers out of the main camera's view
-// are not posed, and far ones every other frame.
+// are not posed; in view, the layers ease every frame and the pose is worked out every frame within
+// `kEveryFrameWithin` metres of the camera, every other frame within `kEveryOtherFrameWithin` and every
+// fourth beyond. The pose is drawing only: the enemy's hit boxes and its sight do not follow it.
 class KitSoldierAnimator final : public engine::Component {
 public:
+    static constexpr float kEveryFrameWithin = 30.0f;
+    static constexpr float kEveryOtherFrameWithin = 60.0f;
+    // How many frames apart a soldier in view at that distance is posed.
+    static int PoseEvery(float distance);
+
     float bodySeconds = 5.0f;
     float fadeSeconds = 1.5f;
 
@@ -43,13 +50,16 @@ public:
 
 private:
     void OnStart() override;
+    void OnEnable() override;
     void OnUpdate() override;
-    // Whether the pose is worth working out this frame: in the main camera's view, and for a far
-    // soldier every other frame (its stride and footsteps go on regardless).
-    bool WorthPosing();
+    // Whether the pose is worth working out this frame: out of the main camera's view it is not, and
+    // in view a far soldier waits for its turn (its stride and footsteps go on regardless).
+    enum class Turn { OutOfView, NotYet, Now };
+    Turn PoseTurn();
     float Speed() const;
+    void Ease(float dt);
     void Stride(float dt);
-    void PoseAlive(float dt, double now);
+    void PoseAlive(double now);
     void PoseDead(double now);
     void ReachWithArms(const engine::Pose& pose);
     void Step();
@@ -60,7 +70,9 @@ private:
     engine::PointLight* flash_ = nullptr;
     engine::Handle<engine::Component> camera_;
     int frame_ = 0;
-    float phase_ = 0.0f;  // of the stride, in cycles
+    float coneFov_ = -1.0f,
+          coneCos_ = 0.0f;  // the view cone's cosine, for the field of view it was worked for
+    float phase_ = 0.0f;    // of the stride, in cycles
     float moving_ = 0.0f, running_ = 0.0f, aim_ = 0.0f, crouch_ = 0.0f, reload_ = 0.0f;
     int stepsHeard_ = 0;
     bool fallHeard_ = false;

@@ -31,17 +31,18 @@ struct ButtonPlace {
 };
 
 // Right-hand cluster around the fire spot in the bottom-right corner, clear of it so a mission's own
-// fire button can take that spot instead.
-constexpr ButtonPlace kFire = {"shoot", "fire", Control::Fire, {48, 48, 160, 160}, false};
+// fire button can take that spot instead; its lowest row as high above the bottom edge.
+constexpr float kAboveReadouts = kFireSpot.y;
+constexpr ButtonPlace kFire = {"shoot", "fire", Control::Fire, kFireSpot, false};
 constexpr ButtonPlace kButtons[] = {
-    {"jump", "jump", Control::Jump, {230, 48, 100, 100}, false},
-    {"cronch", "crouch", Control::Crouch, {350, 48, 90, 90}, true},
-    {"run", "run", Control::Run, {460, 48, 90, 90}, true},
-    {"reload", "reload", Control::Reload, {230, 170, 90, 90}, false},
-    {"zoom", "zoom", Control::Zoom, {340, 170, 90, 90}, false},
-    {"grenade", "grenade", Control::Grenade, {230, 290, 90, 90}, false},
-    {"pick", "pick", Control::Pick, {340, 290, 90, 90}, false},
-    {"switch", "switch", Control::Switch, {48, 310, 90, 90}, false},
+    {"jump", "jump", Control::Jump, {230, kAboveReadouts, 100, 100}, false},
+    {"cronch", "crouch", Control::Crouch, {350, kAboveReadouts, 90, 90}, true},
+    {"run", "run", Control::Run, {460, kAboveReadouts, 90, 90}, true},
+    {"reload", "reload", Control::Reload, {230, kAboveReadouts + 122, 90, 90}, false},
+    {"zoom", "zoom", Control::Zoom, {340, kAboveReadouts + 122, 90, 90}, false},
+    {"grenade", "grenade", Control::Grenade, {230, kAboveReadouts + 242, 90, 90}, false},
+    {"pick", "pick", Control::Pick, {340, kAboveReadouts + 242, 90, 90}, false},
+    {"switch", "switch", Control::Switch, {48, kAboveReadouts + 262, 90, 90}, false},
 };
 
 // The hint a player with a free mouse sees in play, on a canvas of its own over the controls.
@@ -100,8 +101,9 @@ TouchLayout BuildTouchLayout(engine::Scene& scene, bool withFireButton, int sort
     look.AddComponent<TouchStick>(TouchStick::Kind::Look);
     layout.controls["Rotate"] = &look;
 
+    // Between the health read-out under it and the mini-map over it.
     auto& move = scene.CreateObject("Move", &root);
-    move.AddComponent<RectTransform>(Rect{60, 60, 220, 220}, RectTransform::Anchor::BottomLeft);
+    move.AddComponent<RectTransform>(Rect{70, 70, 200, 200}, RectTransform::Anchor::BottomLeft);
     move.AddComponent<engine::Image>(glm::vec4(0.08f, 0.08f, 0.1f, 0.35f));
     move.AddComponent<TouchStick>(TouchStick::Kind::Move).radius = 110.0f;
     layout.controls["Move"] = &move;

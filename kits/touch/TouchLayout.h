@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
 
 namespace touch {
 
@@ -26,6 +27,11 @@ void ShowWithTouchControls(engine::GameObject& widget);
 
 // Whether the scene has on-screen controls in view (their canvas active).
 bool OnScreenControlsIn(const engine::Scene& scene);
+
+// The fire button's place, from the bottom-right corner, where a mission's own fire button stands when
+// it asks for none of the kit's. The buttons' lowest row stands as high: clear above the health and
+// ammunition read-outs along the bottom edge, whose backings reach 62 units up.
+inline constexpr engine::Rect kFireSpot{48, 76, 160, 160};
 
 inline constexpr const char* kMouseHint = "Click in the view to aim and shoot - Esc frees the mouse";
 

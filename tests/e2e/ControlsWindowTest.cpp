@@ -98,12 +98,12 @@ TEST_F(ControlsInAWindow, AGamepadAlonePlaysFromTheMenuToAWonMissionThroughSdlsV
 TEST_F(ControlsInAWindow, WithTheMouseOnlyNoTouchControlIsDrawnAndOneFingerBringsThemBack) {
     ASSERT_EQ(narrowCode_, 0) << "the scenario failed in the 800 x 600 window";
     // 800 x 600: the canvas is 1280 x 960 at 0.625 pixels a unit. FIRE stands 48 units in from the
-    // bottom right corner, 160 units square.
+    // right edge and 76 up from the bottom, 160 units square.
     const Png mouse = Shot("narrow", "mouse_only", 800, 600), touched = Shot("narrow", "touched", 800, 600);
     ASSERT_FALSE(mouse.rgba.empty());
     ASSERT_FALSE(touched.rgba.empty());
-    EXPECT_EQ(CountPixels(mouse, 670, 470, 100, 100, Red), 0) << "no FIRE button with the mouse";
-    EXPECT_GT(CountPixels(touched, 670, 470, 100, 100, Red), 7000) << "the FIRE button after a touch";
+    EXPECT_EQ(CountPixels(mouse, 670, 453, 100, 99, Red), 0) << "no FIRE button with the mouse";
+    EXPECT_GT(CountPixels(touched, 670, 453, 100, 99, Red), 7000) << "the FIRE button after a touch";
 }
 
 TEST_F(ControlsInAWindow, TheHudKeepsInsideTheWindowAt800x600And2560x1080) {
@@ -119,11 +119,11 @@ TEST_F(ControlsInAWindow, TheHudKeepsInsideTheWindowAt800x600And2560x1080) {
     const Place narrow[] = {{"the pause button, top right", 716, 10, 69, 40, Slate, 1500},
                             {"the mini-map's rim, left under the displays", 15, 170, 100, 100, Rim, 300},
                             {"the radar's disc, right of the timer", 480, 10, 100, 100, Disc, 4000},
-                            {"FIRE, bottom right", 670, 470, 100, 100, Red, 7000}};
+                            {"FIRE, bottom right", 670, 453, 100, 99, Red, 7000}};
     const Place wide[] = {{"the pause button, top right", 2359, 24, 165, 96, Slate, 9000},
                           {"the mini-map's rim, left under the displays", 36, 408, 240, 240, Rim, 700},
                           {"the radar's disc, right of the timer", 1472, 24, 240, 240, Disc, 25000},
-                          {"FIRE, bottom right", 2248, 768, 240, 240, Red, 40000}};
+                          {"FIRE, bottom right", 2248, 726, 240, 240, Red, 40000}};
     const auto check = [](const Png& png, std::span<const Place> places, const char* size) {
         for (const Place& p : places)
             EXPECT_GE(CountPixels(png, p.x, p.y, p.w, p.h, p.pred), p.atLeast) << p.what << " at " << size;
@@ -134,8 +134,8 @@ TEST_F(ControlsInAWindow, TheHudKeepsInsideTheWindowAt800x600And2560x1080) {
     check(small, narrow, "800 x 600");
     check(big, wide, "2560 x 1080");
     // The move stick, bottom left, and the mini-map above it do not meet: no rim in the stick's square.
-    EXPECT_EQ(CountPixels(small, 37, 425, 138, 138, Rim), 0);
-    EXPECT_EQ(CountPixels(big, 90, 660, 330, 330, Rim), 0);
+    EXPECT_EQ(CountPixels(small, 44, 431, 125, 125, Rim), 0);
+    EXPECT_EQ(CountPixels(big, 105, 675, 300, 300, Rim), 0);
 }
 
 TEST_F(ControlsInAWindow, ARealClickInTheViewTakesTheMouseAndFiresNoRound) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include "PhysicsFixture.h"
+
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -88,6 +90,43 @@ TEST_F(RaycastTest, MovedStaticCollidersFollowTheirObjects) {
     engine.Find("Enemy")->transform().SetPosition({4, 1, 0});
     Frames(1);
     EXPECT_NEAR(world.Raycast({0, 1, 0}, {1, 0, 0})->distance, 3.5f, 1e-3f);
+}
+
+// Boxes are met where a ray enters them, turned or not, and a ray that starts inside one leaves it
+// unhit; colliders follow a parent that moves or turns.
+TEST_F(PhysicsFixture, RaysEnterBoxesOnTheFaceTheyMeetAndCollidersFollowTheirParents) {
+    auto& holder = engine.activeScene().CreateObject("Holder");
+    auto& turned = Box("Turned", {0, 1, 10}, {2, 2, 2});
+    turned.SetParent(&holder);
+    holder.transform().SetRotation(EulerDegrees(0, 45, 0));
+    holder.transform().SetPosition({0, 0, 0.5f});
+    Frames(1);
+    const float s = std::sqrt(0.5f);
+    struct Case {
+        glm::vec3 from, to;
+        const char* hit;  // "": nothing
+        float distance;
+        glm::vec3 normal;
+    };
+    // Turned about the holder's origin with it, the box's axes x and z lie along (s, 0, -s) and (s, 0, s).
+    const glm::vec3 centre(10 * s, 1, 10 * s + 0.5f), x(s, 0, -s), z(s, 0, s);
+    const glm::vec3 side = centre + 2.0f * x - z;  // a ray from here along world z enters through +x
+    for (const auto& [from, to, name, distance, normal] :
+         {Case{centre - 5.0f * z, centre, "Turned", 4.0f, -z},
+          {side, side + glm::vec3(0, 0, 3), "Turned", std::sqrt(2.0f), x},
+          {centre + glm::vec3(0, 3, 0), centre, "Turned", 2.0f, {0, 1, 0}},
+          {centre, centre + 5.0f * z, "", 0, {}},
+          {{0, -0.5f, 0}, {0, 5, 0}, "", 0, {}}}) {
+        const auto hit = world.Linecast(from, to);
+        if (!*name) {
+            EXPECT_FALSE(hit) << "from inside, at " << from.x << " " << from.y << " " << from.z;
+            continue;
+        }
+        ASSERT_TRUE(hit) << name;
+        EXPECT_EQ(hit->object->name(), name);
+        EXPECT_NEAR(hit->distance, distance, 1e-4f);
+        EXPECT_NEAR(glm::distance(hit->normal, normal), 0.0f, 1e-4f);
+    }
 }
 
 TEST_F(RaycastTest, OverlapSphereFindsEachObjectOnceWithinReach) {

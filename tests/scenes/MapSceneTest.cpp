@@ -36,6 +36,7 @@
 #include "kits/shooter/KitWeapon.h"
 #include "kits/shooter/KitWeaponInventory.h"
 #include "kits/touch/TouchControls.h"
+#include "kits/touch/TouchLayout.h"
 #include "scenes/MapScene.h"
 #include "scenes/SceneRegistry.h"
 
@@ -236,7 +237,8 @@ TEST_F(MapScenes, TheInPlayDisplayKeepsToTheWindowsCornersAtEveryShapeAndHudSize
         }
         // The corners and edges are the window's own.
         EXPECT_NEAR(rectOf("Pause").x + rectOf("Pause").width, canvas.width - 24 * hud, 0.01f) << shape;
-        EXPECT_NEAR(rectOf("Fire").y + rectOf("Fire").height, canvas.height - 48 * hud, 0.01f) << shape;
+        EXPECT_NEAR(rectOf("Fire").y + rectOf("Fire").height, canvas.height - touch::kFireSpot.y * hud, 0.01f)
+            << shape;
         EXPECT_NEAR(rectOf("TimerBack").center().x, canvas.width / 2, 0.01f) << shape;
         // The mini-map stands where its widget does, clear of the move stick and the displays above it.
         auto* navigator = engine.Find("Main Camera")->GetComponent<Navigation>();
@@ -253,6 +255,18 @@ TEST_F(MapScenes, TheInPlayDisplayKeepsToTheWindowsCornersAtEveryShapeAndHudSize
         EXPECT_NEAR((1 - view.y - view.w) * canvas.height, frame.y + inset, 0.01f) << shape;
         EXPECT_NEAR(view.z * canvas.width, frame.width - 2 * inset, 0.01f) << shape;
         EXPECT_FALSE(overlap(frame, rectOf("TimerBack"))) << shape;
+        // No on-screen control covers a display: a read-out or its backing, the mini-map and radar, the
+        // display's own buttons.
+        std::vector<const char*> controls = {"GamePlayPanel/Fire", "AutoFire"};
+        for (const auto* control : engine.Find("OnScreenControls")->children())
+            if (control->name() != "Rotate") controls.push_back(control->name().c_str());
+        for (const char* control : controls)
+            for (const char* readout :
+                 {"KitDisplays/HealthBack", "KitDisplays/AmmoBack", "HealthText", "AmmoText", "AmmoCueBack",
+                  "WeaponNameBack", "KillsBack", "TimerBack", "GamePlayPanel/HealthBack", "MoreHealthAdd",
+                  "GrenadeBack", "RadarFrame", "MiniMap", "Alert", "Pause"})
+                EXPECT_FALSE(overlap(rectOf(control), rectOf(readout)))
+                    << control << " covers " << readout << " at " << shape;
     }
 }
 

@@ -3,10 +3,13 @@
 #include <set>
 #include <tuple>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/Skeleton.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Gui.h"
 #include "kits/shooter/KitCombatFeedback.h"
+#include "kits/shooter/KitSoldierAnimator.h"
 #include "kits/shooter/KitSounds.h"
 #include "kits/shooter/KitViewModel.h"
 #include "kits/shooter/KitWeaponModels.h"
@@ -147,6 +150,48 @@ TEST_F(KitFixture, AHitEnemyTakesCoverBehindAWallAndComesOutAgain) {
     Seconds(npc.coverSeconds + npc.reloadSeconds + 3.0f);
     EXPECT_FALSE(npc.inCover());
     EXPECT_EQ(npc.state(), State::Attack) << "out again and fighting";
+}
+
+// Far soldiers are posed less often and soldiers out of view not at all, but none is left unposed
+// once in view, and every layer of the pose eases at the same pace near and far.
+TEST_F(KitFixture, SoldiersInViewArePosedLessOftenFarAwayAndTheRestWhenTheyComeIntoView) {
+    Load({-20, 0, -20}, 45.0f);
+    struct Case {
+        const char* where;
+        glm::vec3 at;
+        int posed;  // frames of 12 with a new pose
+    };
+    const Case cases[] = {{"near", {-16, 0, -16}, 12},
+                          {"in the middle distance", {12, 0, 12}, 6},
+                          {"far", {25, 0, 25}, 3},
+                          {"behind the camera", {-27, 0, -27}, 0}};
+    std::vector<kit::KitSoldierAnimator*> soldiers;
+    for (const auto& c : cases) {
+        auto& npc = Enemy(c.at);
+        npc.sightRange = npc.hearingRange = 0.0f;  // they stand and aim where they are told
+        soldiers.push_back(npc.gameObject().GetComponent<kit::KitSoldierAnimator>());
+    }
+    Frames(8);
+    auto spine = [](kit::KitSoldierAnimator* s) {
+        return s->parts.skeleton->bones[static_cast<size_t>(kit::Bone::Spine)]->transform().localRotation;
+    };
+    for (auto* s : soldiers) s->gameObject().GetComponent<engine::Animator>()->SetInteger("AnimState", 3);
+    std::vector<int> posed(soldiers.size(), 0);
+    for (int frame = 0; frame < 12; ++frame) {
+        std::vector<glm::quat> before;
+        for (auto* s : soldiers) before.push_back(spine(s));
+        Frames(1);
+        for (size_t i = 0; i < soldiers.size(); ++i) posed[i] += spine(soldiers[i]) != before[i];
+    }
+    for (size_t i = 0; i < soldiers.size(); ++i) EXPECT_EQ(posed[i], cases[i].posed) << cases[i].where;
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_FLOAT_EQ(soldiers[i]->aiming(), soldiers[0]->aiming())
+            << "the rifle raised " << cases[i].where;
+
+    player.kitPlayer->SetLook(225.0f, 0.0f);
+    const glm::quat unseen = spine(soldiers[3]);
+    Frames(1);
+    EXPECT_NE(spine(soldiers[3]), unseen) << "posed as soon as it comes into view";
 }
 
 }  // namespace

@@ -361,6 +361,7 @@ void MapFps(benchmark::State& state, std::string scene, int width, int height) {
     }
     app::Options options;
     options.dataDir = dir.path();
+    options.seed = 1;  // the same start point, view and enemies every run
     app::AddGameSubsystems(engine, options);
     scenes::RegisterAll(engine);
     auto& console = engine.Get<engine::Console>();

@@ -82,10 +82,12 @@ struct ClearPass {
 };
 
 // One camera's view of the world, in its viewport of the window or of its target texture: the
-// clear, the opaque items (grouped by texture and material) and the instanced ones with depth
-// writes, the sky behind them, then the transparent ones back to front, blended, without depth
-// writes. Back faces are culled. A camera's view-model layers follow in a pass of their own that
-// clears only the depth and has its own projection.
+// clear, the opaque items (nearest first by bands of distance, grouped by texture and material
+// within a band) and the instanced ones with depth writes, the sky behind them, then the transparent
+// ones back to front, blended, without depth writes. Back faces are culled. A camera's view-model
+// layers follow in a pass of their own that clears only the depth and has its own projection; a
+// driver may draw such a pass's opaque items first, nearer than all of the pass before it, so that
+// the world is not shaded under them: the picture is the same.
 struct CameraPass {
     TextureRef target;  // the camera's target texture; null draws into the window
     Viewport viewport;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/render/BlobShadow.h"
@@ -98,9 +99,30 @@ private:
 // Opaque items grouped by main texture, then by material, then by mesh, each group where its first
 // item is in scene order: the driver changes textures and materials as seldom as it can, and the same
 // mesh with the same material ends up side by side for instancing.
-void GroupByMaterial(std::vector<DrawItem>& items) {
+// A mesh's bounding sphere placed by `model`, in world space.
+Mesh::Sphere WorldSphere(const Mesh& mesh, const glm::mat4& model) {
+    const Mesh::Sphere local = mesh.bounds();
+    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+    return {glm::vec3(model * glm::vec4(local.centre, 1.0f)), local.radius * scale};
+}
+
+// The opaque items are drawn nearest first by bands of these distances (metres from the eye to the
+// nearest point of their bounds; the last band beyond), so that what stands in front hides what is
+// behind it before that is shaded, and grouped within a band.
+constexpr float kDepthBands[] = {6.0f, 20.0f, 50.0f};
+
+int DepthBand(const DrawItem& item, glm::vec3 eye) {
+    const Mesh::Sphere bounds = WorldSphere(*item.mesh, item.model);
+    const float distance = glm::distance(bounds.centre, eye) - bounds.radius;
+    return static_cast<int>(std::upper_bound(std::begin(kDepthBands), std::end(kDepthBands), distance) -
+                            std::begin(kDepthBands));
+}
+
+void GroupByMaterial(std::vector<DrawItem>& items, glm::vec3 eye) {
     struct Keyed {
-        int texture, material, mesh;
+        int band, texture, material, mesh;
         DrawItem item;
     };
     FirstSeen<const Texture*> textures;
@@ -109,10 +131,11 @@ void GroupByMaterial(std::vector<DrawItem>& items) {
     std::vector<Keyed> keyed;
     keyed.reserve(items.size());
     for (DrawItem& item : items)
-        keyed.push_back({textures(item.material->mainTexture().get()), materials(item.material),
-                         meshes(item.mesh.get()), std::move(item)});
+        keyed.push_back({DepthBand(item, eye), textures(item.material->mainTexture().get()),
+                         materials(item.material), meshes(item.mesh.get()), std::move(item)});
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return std::tie(a.texture, a.material, a.mesh) < std::tie(b.texture, b.material, b.mesh);
+        return std::tie(a.band, a.texture, a.material, a.mesh) <
+               std::tie(b.band, b.texture, b.material, b.mesh);
     });
     for (size_t i = 0; i < keyed.size(); ++i) items[i] = std::move(keyed[i].item);
 }
@@ -221,14 +244,9 @@ public:
     }
     // Whether any of a mesh placed by `model` may show.
     bool MayShow(const Mesh& mesh, const glm::mat4& model) const {
-        const Mesh::Sphere local = mesh.bounds();
-        const glm::vec3 centre(model * glm::vec4(local.centre, 1.0f));
-        const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
-                                                glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
-                                                glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
-        const float radius = local.radius * scale;
+        const Mesh::Sphere bounds = WorldSphere(mesh, model);
         for (const glm::vec4& plane : planes_)
-            if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
+            if (glm::dot(glm::vec3(plane), bounds.centre) + plane.w < -bounds.radius) return false;
         return true;
     }
 
@@ -257,7 +275,7 @@ void AddItems(CameraPass& pass, const std::vector<const MeshRenderer*>& renderer
             pass.opaque.push_back(std::move(item));
         }
     }
-    GroupByMaterial(pass.opaque);
+    GroupByMaterial(pass.opaque, pass.eye);
     Instance(pass);
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const Far& a, const Far& b) { return a.distance > b.distance; });

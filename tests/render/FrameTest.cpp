@@ -249,8 +249,8 @@ TEST_F(FrameFixture, TransparentItemsFollowTheOpaqueOnesFarthestFirst) {
 
     const Frame frame = Build();
     const auto& pass = std::get<CameraPass>(frame.passes.at(1));
-    EXPECT_EQ(Positions(pass.opaque), (std::vector<glm::vec3>{{0, 0, 30}, {0, 0, 1}}))
-        << "opaque: scene order";
+    EXPECT_EQ(Positions(pass.opaque), (std::vector<glm::vec3>{{0, 0, 1}, {0, 0, 30}}))
+        << "opaque: the nearer band first";
     EXPECT_EQ(Positions(pass.transparent),
               (std::vector<glm::vec3>{{0, 0, 20}, {0, 0, 10}, {0, 0, 5}, {3, 0, 4}, {-3, 0, 4}}))
         << "equal distances keep scene order";

@@ -31,6 +31,13 @@ uniform vec3 uPointColor[POINT_LIGHTS];
 #endif
 out vec4 fragColor;
 
+// Back from linear light with the 2.2 power, to within 1.5 in 255: a square root and three multiply-adds
+// rather than a logarithm and an exponential for each channel.
+vec3 Encoded(vec3 linear) {
+    vec3 x = max(linear, vec3(0.0));
+    return sqrt(x) * (1.22 + 0.136 * x) - 0.356 * x;
+}
+
 #ifdef LIT
 vec3 SurfaceNormal() {
     vec3 n = normalize(vNormal);
@@ -78,5 +85,5 @@ void main() {
 #endif
     float fog = uFog.z * clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     rgb = mix(rgb, uFogColor * (1.0 - uFog.w), fog);
-    fragColor = vec4(pow(max(rgb, vec3(0.0)), vec3(1.0 / 2.2)), base.a);
+    fragColor = vec4(Encoded(rgb), base.a);
 }

@@ -28,6 +28,16 @@ std::vector<GlProgramSource> ProgramSources() {
     return sources;
 }
 
+// `next` when it is a camera pass drawn over `pass` with a depth of its own (into the same pixels,
+// keeping their colour and clearing only the depth) and `pass` starts from a clear depth too: the two
+// can share one depth buffer, `next` nearer than all of `pass`.
+const CameraPass* InFront(const RenderPass& pass, const RenderPass& next) {
+    const auto* camera = std::get_if<CameraPass>(&pass);
+    const auto* front = std::get_if<CameraPass>(&next);
+    if (!camera || !front || !camera->clearDepth || front->clearColor || !front->clearDepth) return nullptr;
+    return front->target == camera->target && front->viewport == camera->viewport ? front : nullptr;
+}
+
 }  // namespace
 
 struct GlDriver::Impl {
@@ -79,7 +89,7 @@ struct GlDriver::Impl {
     void EndWorld(const Frame& frame);
     void DropWorldTarget();
     void Draw(const Frame& frame, const ClearPass& pass);
-    void Draw(const Frame& frame, const CameraPass& pass);
+    void Draw(const Frame& frame, const CameraPass& pass, const CameraPass* front = nullptr);
     void Draw(const Frame& frame, const CanvasPass& pass);
 };
 
@@ -152,7 +162,7 @@ void GlDriver::Impl::Draw(const Frame&, const ClearPass& pass) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlDriver::Impl::Draw(const Frame& frame, const CameraPass& pass) {
+void GlDriver::Impl::Draw(const Frame& frame, const CameraPass& pass, const CameraPass* front) {
     // A camera into a texture draws at its own size; the others into the window, or the world's target.
     GLuint framebuffer = screen;
     float k = scale;
@@ -178,7 +188,7 @@ void GlDriver::Impl::Draw(const Frame& frame, const CameraPass& pass) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
-    world.Draw(frame, pass, pass.target != nullptr);
+    world.Draw(frame, pass, pass.target != nullptr, front);
     if (framebuffer != screen) glBindFramebuffer(GL_FRAMEBUFFER, screen);
 }
 
@@ -218,7 +228,14 @@ void GlDriver::Draw(const Frame& frame) {
     else
         gl.DropWorldTarget();
     bool inWorld = lowResolution;
-    for (const RenderPass& pass : frame.passes) {
+    for (size_t i = 0; i < frame.passes.size(); ++i) {
+        const RenderPass& pass = frame.passes[i];
+        if (const CameraPass* front =
+                i + 1 < frame.passes.size() ? InFront(pass, frame.passes[i + 1]) : nullptr) {
+            gl.Draw(frame, std::get<CameraPass>(pass), front);
+            ++i;
+            continue;
+        }
         if (inWorld && std::holds_alternative<CanvasPass>(pass)) {
             gl.EndWorld(frame);
             inWorld = false;

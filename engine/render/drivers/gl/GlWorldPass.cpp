@@ -54,6 +54,17 @@ std::string Defines(unsigned features) {
 
 namespace {
 
+// The share of the depth range a pass drawn in front of another keeps for itself, nearest the eye.
+constexpr double kFrontDepth = 1.0 / 64.0;
+
+void DepthRange(double near, double far) {
+#ifdef __EMSCRIPTEN__
+    glDepthRangef(static_cast<GLfloat>(near), static_cast<GLfloat>(far));
+#else
+    glDepthRange(near, far);
+#endif
+}
+
 bool HasExtension(std::string_view wanted) {
     GLint count = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &count);
@@ -201,14 +212,8 @@ GlWorldPass::~GlWorldPass() {
     glDeleteSamplers(1, &skySampler_);
 }
 
-void GlWorldPass::Draw(const Frame& frame, const CameraPass& pass, bool flipped) {
+void GlWorldPass::Draw(const Frame& frame, const CameraPass& pass, bool flipped, const CameraPass* front) {
     frame_ = &frame;
-    pass_ = &pass;
-    ++passes_;
-    current_ = nullptr;
-    const glm::mat4 projection =
-        flipped ? glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * pass.projection : pass.projection;
-    viewProjection_ = projection * pass.view;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -217,18 +222,46 @@ void GlWorldPass::Draw(const Frame& frame, const CameraPass& pass, bool flipped)
     glFrontFace(flipped ? GL_CCW : GL_CW);
     for (GLuint unit : {0u, 1u}) glBindSampler(unit, worldSampler_);
     textures_ = {};
+    // The pass in front goes first, nearer than anything of this one, so that nothing here is shaded
+    // where its opaque items cover the view; its blended ones go last, over this pass's picture.
+    if (front) {
+        Begin(*front, flipped);
+        DepthRange(0.0, kFrontDepth);
+        DrawItems(front->opaque);
+        DrawInstanced(front->instanced);
+        DepthRange(kFrontDepth, 1.0);
+    }
+    Begin(pass, flipped);
     DrawItems(pass.opaque);
     DrawInstanced(pass.instanced);
     if (pass.sky) DrawSky();
-    if (!pass.transparent.empty()) {
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        DrawItems(pass.transparent);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+    DrawBlended(pass.transparent);
+    if (front) {
+        Begin(*front, flipped);
+        DepthRange(0.0, kFrontDepth);
+        DrawBlended(front->transparent);
+        DepthRange(0.0, 1.0);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
+}
+
+void GlWorldPass::Begin(const CameraPass& pass, bool flipped) {
+    pass_ = &pass;
+    ++passes_;
+    current_ = nullptr;
+    const glm::mat4 projection =
+        flipped ? glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * pass.projection : pass.projection;
+    viewProjection_ = projection * pass.view;
+}
+
+void GlWorldPass::DrawBlended(const std::vector<DrawItem>& items) {
+    if (items.empty()) return;
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    DrawItems(items);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 // The variant with the pass's light and view; false when it does not build.

@@ -48,8 +48,11 @@ public:
     GlWorldPass(const GlWorldPass&) = delete;
     GlWorldPass& operator=(const GlWorldPass&) = delete;
 
-    // The pass's items and sky; `flipped` for a target texture, whose rows run top to bottom.
-    void Draw(const Frame& frame, const CameraPass& pass, bool flipped);
+    // The pass's items and sky; `flipped` for a target texture, whose rows run top to bottom. `front`,
+    // when there is one, is a pass drawn over this one with a depth of its own (a first-person view
+    // model): its opaque items go first, nearer than anything of the pass, so the pass shades no pixel
+    // they cover, and its blended ones last.
+    void Draw(const Frame& frame, const CameraPass& pass, bool flipped, const CameraPass* front = nullptr);
 
 private:
     struct Uniforms {
@@ -66,11 +69,14 @@ private:
             cloudTex, sunSize, sunShows;
     };
 
+    // The pass whose view and light the next items take.
+    void Begin(const CameraPass& pass, bool flipped);
     bool Use(unsigned features);
     void Bind(const Material& material);
     void BindTexture(GLuint unit, GLuint texture);
     void DrawItems(const std::vector<DrawItem>& items);
     void DrawInstanced(const std::vector<InstancedItem>& items);
+    void DrawBlended(const std::vector<DrawItem>& items);
     void DrawSky();
     void DrawSun(const glm::mat4& aroundEye, glm::vec4 clouds);
 

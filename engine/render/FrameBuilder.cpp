@@ -96,9 +96,6 @@ private:
     std::unordered_map<Key, int> ranks_;
 };
 
-// Opaque items grouped by main texture, then by material, then by mesh, each group where its first
-// item is in scene order: the driver changes textures and materials as seldom as it can, and the same
-// mesh with the same material ends up side by side for instancing.
 // A mesh's bounding sphere placed by `model`, in world space.
 Mesh::Sphere WorldSphere(const Mesh& mesh, const glm::mat4& model) {
     const Mesh::Sphere local = mesh.bounds();
@@ -113,14 +110,17 @@ Mesh::Sphere WorldSphere(const Mesh& mesh, const glm::mat4& model) {
 // behind it before that is shaded, and grouped within a band.
 constexpr float kDepthBands[] = {6.0f, 20.0f, 50.0f};
 
-int DepthBand(const DrawItem& item, glm::vec3 eye) {
-    const Mesh::Sphere bounds = WorldSphere(*item.mesh, item.model);
+int DepthBand(const Mesh::Sphere& bounds, glm::vec3 eye) {
     const float distance = glm::distance(bounds.centre, eye) - bounds.radius;
     return static_cast<int>(std::upper_bound(std::begin(kDepthBands), std::end(kDepthBands), distance) -
                             std::begin(kDepthBands));
 }
 
-void GroupByMaterial(std::vector<DrawItem>& items, glm::vec3 eye) {
+// Opaque items by their depth band (`bands`, one for each), then grouped within a band by main texture, then
+// by material, then by mesh, each group where its first item is in scene order: the driver changes textures
+// and materials as seldom as it can, and the same mesh with the same material ends up side by side for
+// instancing.
+void GroupByMaterial(std::vector<DrawItem>& items, const std::vector<int>& bands) {
     struct Keyed {
         int band, texture, material, mesh;
         DrawItem item;
@@ -130,9 +130,11 @@ void GroupByMaterial(std::vector<DrawItem>& items, glm::vec3 eye) {
     FirstSeen<const Mesh*> meshes;
     std::vector<Keyed> keyed;
     keyed.reserve(items.size());
-    for (DrawItem& item : items)
-        keyed.push_back({DepthBand(item, eye), textures(item.material->mainTexture().get()),
-                         materials(item.material), meshes(item.mesh.get()), std::move(item)});
+    for (size_t i = 0; i < items.size(); ++i) {
+        DrawItem& item = items[i];
+        keyed.push_back({bands[i], textures(item.material->mainTexture().get()), materials(item.material),
+                         meshes(item.mesh.get()), std::move(item)});
+    }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return std::tie(a.band, a.texture, a.material, a.mesh) <
                std::tie(b.band, b.texture, b.material, b.mesh);
@@ -242,9 +244,8 @@ public:
         }
         for (glm::vec4& plane : planes_) plane /= glm::length(glm::vec3(plane));
     }
-    // Whether any of a mesh placed by `model` may show.
-    bool MayShow(const Mesh& mesh, const glm::mat4& model) const {
-        const Mesh::Sphere bounds = WorldSphere(mesh, model);
+    // Whether any of what these world bounds hold may show.
+    bool MayShow(const Mesh::Sphere& bounds) const {
         for (const glm::vec4& plane : planes_)
             if (glm::dot(glm::vec3(plane), bounds.centre) + plane.w < -bounds.radius) return false;
         return true;
@@ -264,18 +265,21 @@ void AddItems(CameraPass& pass, const std::vector<const MeshRenderer*>& renderer
     };
     const Frustum view(pass.projection * pass.view);
     std::vector<Far> transparent;
+    std::vector<int> bands;  // of the opaque items
     for (const MeshRenderer* r : renderers) {
         if (!((mask >> r->gameObject().layer()) & 1u)) continue;
         DrawItem item{r->transform().localToWorld(), r->mesh, r->sharedMaterial.get(), r->probeLight};
-        if (!view.MayShow(*item.mesh, item.model)) continue;
+        const Mesh::Sphere bounds = WorldSphere(*item.mesh, item.model);
+        if (!view.MayShow(bounds)) continue;
         if (Blended(*item.material)) {
             const float distance = glm::distance(glm::vec3(item.model[3]), pass.eye);
             transparent.push_back({std::move(item), distance});
         } else {
+            bands.push_back(DepthBand(bounds, pass.eye));
             pass.opaque.push_back(std::move(item));
         }
     }
-    GroupByMaterial(pass.opaque, pass.eye);
+    GroupByMaterial(pass.opaque, bands);
     Instance(pass);
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const Far& a, const Far& b) { return a.distance > b.distance; });

@@ -122,10 +122,10 @@ void NavMeshAgent::Step(float seconds, const NavMesh& mesh) {
 
     if (glm::length(heading) > 0.0f) {
         // Along a leg of the path the heading stays the same, and so does the way to face.
-        if (!facingKnown_ || std::memcmp(&heading, &facing_, sizeof heading) != 0) {
+        // (facing_ starts as the zero vector, which no heading here is.)
+        if (std::memcmp(&heading, &facing_, sizeof heading) != 0) {
             facing_ = heading;
             facingRotation_ = LookRotation(heading);
-            facingKnown_ = true;
         }
         const glm::quat want = facingRotation_;
         const glm::quat have = t.rotation();

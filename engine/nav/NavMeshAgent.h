@@ -58,7 +58,6 @@ private:
     NavMesh::Place place_;    // where the last step left it, on the current mesh
     glm::vec3 facing_{0.0f};  // the last heading turned toward, and the rotation that faces it
     glm::quat facingRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    bool facingKnown_ = false;
 };
 
 }  // namespace engine
